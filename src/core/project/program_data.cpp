@@ -1,0 +1,96 @@
+#include "core/project/program_data.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "core/project/file_names.h"
+#include "core/project/main_state.h"
+#include "core/project/project_host.h"
+#include "core/tables/table_model.h"
+
+static_assert(sizeof(long double) > sizeof(double), "reals must be 80-bit extended precision");
+
+namespace {
+
+// The project's own conversion constants: the way back is 39.3701, not
+// 1/0.0254, so a round trip does not quite return every value.
+constexpr long double EnglishToSILength = 0.0254L;
+constexpr long double EnglishToSIForce = 0.004448222468060651L;
+constexpr long double SIToEnglishLength = 39.3701L;
+constexpr long double SIToEnglishForce = 224.8089L;
+
+}  // namespace
+
+TProgramData::TProgramData(TMainState* main) : main_(main) {
+    // Open dialogs store their values while the project they edit still exists.
+    if (main_) main_->Host().CloseAllChildren();
+    FileName = NewProjectFileName;
+    Units = 1;
+    Title = "New Wall";
+    SetUnits(1);
+    if (main_) {
+        for (TGridTable* table : main_->Tables()) {
+            table->SetRowCount(0);
+            table->SetRowCount(table->MinRows());
+        }
+        main_->SetModified(false);
+    }
+    NewStageFormat = true;
+}
+
+void TProgramData::SetUnits(int32_t newUnits) {
+    newUnits = std::clamp<int32_t>(newUnits, 1, 3);
+
+    long double length = 1;
+    long double force = 1;
+    bool convert = false;
+    if (Units == 1 && newUnits == 2) {
+        length = EnglishToSILength;
+        force = EnglishToSIForce;
+        convert = true;
+    } else if (Units == 2 && newUnits == 1) {
+        length = SIToEnglishLength;
+        force = SIToEnglishForce;
+        convert = true;
+    }
+    if (convert) {
+        for (long double* value : {&IncrementLength, &MaxDeflection, &Tolerance, &FreeHeight,
+                                   &WaterDepth[0], &WaterDepth[1], &ActiveWidth,
+                                   &SoilResistanceWidth, &SurchargeX, &StripWidth}) {
+            *value *= length;
+        }
+        PointSurcharge *= force;
+        LineSurcharge *= force / length;
+        TopSurcharge *= force / (length * length);
+        StripSurcharge *= force / (length * length);
+    }
+    Units = newUnits;
+
+    if (!main_) return;
+    for (TGridTable* table : main_->Tables()) table->SetUnitSystem(newUnits);
+    const std::pair<const bool*, TUnitDialog> dialogs[] = {
+        {&main_->OptionsDlgOpen, TUnitDialog::Options},
+        {&main_->PropDlgOpen, TUnitDialog::Prop},
+        {&main_->CSDDlgOpen, TUnitDialog::CSD},
+        {&main_->RebarDlgOpen, TUnitDialog::Rebar},
+    };
+    for (const auto& [open, dialog] : dialogs) {
+        if (*open) main_->Host().RedisplayDialog(dialog);
+    }
+}
+
+void TProgramData::SetFileName(const std::string& fileName) {
+    FileName = AbsoluteFileName(fileName);
+}
+
+TProgramDataHolder::TProgramDataHolder() : current_(std::make_unique<TProgramData>()) {}
+
+void TProgramDataHolder::Replace(std::unique_ptr<TProgramData> project) {
+    if (!project) throw std::invalid_argument("The current project cannot be replaced by none");
+    // The old project goes only after the new one is current: code it calls
+    // while it is released still finds a valid project.
+    std::unique_ptr<TProgramData> old = std::exchange(current_, std::move(project));
+}
+
+TProgramDataHolder ProgramData;
