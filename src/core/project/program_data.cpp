@@ -7,6 +7,7 @@
 #include "core/project/file_names.h"
 #include "core/project/main_state.h"
 #include "core/project/project_host.h"
+#include "core/tables/number_format.h"
 #include "core/tables/table_model.h"
 
 static_assert(sizeof(long double) > sizeof(double), "reals must be 80-bit extended precision");
@@ -94,3 +95,7 @@ void TProgramDataHolder::Replace(std::unique_ptr<TProgramData> project) {
 }
 
 TProgramDataHolder ProgramData;
+
+std::string FloatToStr8(long double value) {
+    return FormatGeneral(value, 8, '.');
+}
