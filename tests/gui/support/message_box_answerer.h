@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+
+// Answers the next modal message box (or the next `boxes` ones) with the given button;
+// records their texts. A box without that button is rejected.
+class MessageBoxAnswerer : public QObject {
+public:
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton button, int boxes = 1)
+        : button_(button), boxes_(boxes)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { AnswerActiveBox(); });
+        timer_.start(10);
+    }
+
+    // Lets the event loop run until every expected box is answered; false on timeout.
+    bool Wait(int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([this] { return texts.size() >= boxes_; }, timeoutMs);
+    }
+
+    bool seen = false;
+    QString text;      // of the first box answered
+    QString title;     // of the first box answered
+    QStringList texts; // of every box answered, in order
+
+private:
+    void AnswerActiveBox()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered_ || !box->isVisible())
+            return;
+        answered_ = box;
+        if (!seen) {
+            seen = true;
+            text = box->text();
+            title = box->windowTitle();
+        }
+        texts.append(box->text());
+        if (texts.size() >= boxes_)
+            timer_.stop();
+        if (QAbstractButton* answer = box->button(button_))
+            answer->click();
+        else
+            box->reject();
+    }
+
+    QMessageBox::StandardButton button_;
+    int boxes_;
+    QPointer<QMessageBox> answered_;
+    QTimer timer_;
+};
+
+// Fails the running test instead of letting it hang when a modal dialog stays open
+// longer than an answerer would take to answer it; the dialog is then rejected, so
+// the test goes on to report the failure.
+class ModalDialogWatchdog : public QObject {
+public:
+    explicit ModalDialogWatchdog(int graceMs = 2000) : graceMs_(graceMs)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
+        timer_.start(50);
+    }
+
+    bool tripped = false;
+    QString what; // class and text of the last dialog rejected
+
+private:
+    void Check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != watched_) {
+            watched_ = modal;
+            openSince_.restart();
+            return;
+        }
+        if (!modal || openSince_.elapsed() < graceMs_)
+            return;
+        tripped = true;
+        what = QString::fromLatin1(modal->metaObject()->className());
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            what += QStringLiteral(": ") + box->text();
+        watched_ = nullptr;
+        const QByteArray message = "Unexpected modal dialog: " + what.toUtf8();
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    int graceMs_;
+    QPointer<QWidget> watched_;
+    QElapsedTimer openSince_;
+    QTimer timer_;
+};
