@@ -357,8 +357,8 @@ private:
                 first.Kind == TKind::Enumeration && &first != column_ ? first.Items.size() : 1;
             const std::vector<std::string> words = Words(line.Rest);
             if (words.size() != expected)
-                Fail(line.Number, "expected " + std::to_string(expected) +
-                                      " template Identifiers, one per item of the first column");
+                Fail(line.Number, "the first column asks for " + std::to_string(expected) +
+                                      (expected == 1 ? " template" : " templates"));
             for (const std::string& word : words) {
                 const int32_t identifier = ParseInteger(line.Number, word);
                 column.Templates.push_back(identifier);
