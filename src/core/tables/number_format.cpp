@@ -1,0 +1,412 @@
+#include "core/tables/number_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "reals are 80-bit extended precision");
+
+namespace {
+
+// Binary exponents of the 80-bit format.
+constexpr long kMaxExponent = 16383;          // leading bit of the largest finite value
+constexpr long kMinQuantumExponent = -16445;  // the smallest subnormal
+
+// Decimal magnitudes beyond which a number surely overflows or reads as 0.
+constexpr long long kOverflowDigits = 4933;     // 10^4933 > largest finite value
+constexpr long long kUnderflowDigits = -4951;   // 10^-4951 < half the smallest subnormal
+
+// Enough digits to tell apart every pair of neighbouring 80-bit values, subnormals
+// included; longer texts keep a nonzero digit in place of the rest.
+constexpr size_t kMaxSignificantDigits = 12000;
+
+using Wide = unsigned __int128;
+
+const uint32_t kPowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                1000000000};
+
+int BitLength(Wide value)
+{
+    int length = 0;
+    while (value != 0) {
+        value >>= 1;
+        ++length;
+    }
+    return length;
+}
+
+// Just what the exact conversion needs: non-negative, no leading zero limbs.
+class BigInteger {
+public:
+    bool IsZero() const { return limbs_.empty(); }
+
+    void MultiplyAdd(uint32_t factor, uint32_t addend)
+    {
+        uint64_t carry = addend;
+        for (uint32_t& limb : limbs_) {
+            const uint64_t product = uint64_t(limb) * factor + carry;
+            limb = uint32_t(product);
+            carry = product >> 32;
+        }
+        if (carry != 0)
+            limbs_.push_back(uint32_t(carry));
+    }
+
+    void MultiplyByPowerOf10(long long exponent)
+    {
+        for (; exponent >= 9; exponent -= 9)
+            MultiplyAdd(kPowersOf10[9], 0);
+        if (exponent > 0)
+            MultiplyAdd(kPowersOf10[exponent], 0);
+    }
+
+    void ShiftLeft(long bits)
+    {
+        if (IsZero() || bits == 0)
+            return;
+        const size_t limbShift = size_t(bits / 32);
+        const int bitShift = int(bits % 32);
+        std::vector<uint32_t> shifted(limbs_.size() + limbShift + 1, 0);
+        for (size_t i = 0; i < limbs_.size(); ++i) {
+            const uint64_t moved = uint64_t(limbs_[i]) << bitShift;
+            shifted[i + limbShift] |= uint32_t(moved);
+            shifted[i + limbShift + 1] |= uint32_t(moved >> 32);
+        }
+        limbs_.swap(shifted);
+        Trim();
+    }
+
+    void ShiftRightOne()
+    {
+        for (size_t i = 0; i < limbs_.size(); ++i) {
+            const uint32_t next = i + 1 < limbs_.size() ? limbs_[i + 1] : 0;
+            limbs_[i] = (limbs_[i] >> 1) | (next << 31);
+        }
+        Trim();
+    }
+
+    long BitLength() const
+    {
+        if (IsZero())
+            return 0;
+        long length = long(limbs_.size() - 1) * 32;
+        for (uint32_t top = limbs_.back(); top != 0; top >>= 1)
+            ++length;
+        return length;
+    }
+
+    int Compare(const BigInteger& other) const
+    {
+        if (limbs_.size() != other.limbs_.size())
+            return limbs_.size() < other.limbs_.size() ? -1 : 1;
+        for (size_t i = limbs_.size(); i-- > 0;) {
+            if (limbs_[i] != other.limbs_[i])
+                return limbs_[i] < other.limbs_[i] ? -1 : 1;
+        }
+        return 0;
+    }
+
+    // Only for other <= *this.
+    void Subtract(const BigInteger& other)
+    {
+        int64_t borrow = 0;
+        for (size_t i = 0; i < limbs_.size(); ++i) {
+            int64_t difference = int64_t(limbs_[i]) - borrow -
+                                 (i < other.limbs_.size() ? int64_t(other.limbs_[i]) : 0);
+            borrow = difference < 0 ? 1 : 0;
+            if (difference < 0)
+                difference += int64_t(1) << 32;
+            limbs_[i] = uint32_t(difference);
+        }
+        Trim();
+    }
+
+    // The bits from position shift upwards (at most 128 of them); sticky tells
+    // whether any bit below shift is set.
+    Wide BitsFrom(long shift, bool& sticky) const
+    {
+        Wide result = 0;
+        for (long bit = BitLength() - 1; bit >= shift; --bit)
+            result = (result << 1) | Wide(Bit(bit));
+        const size_t wholeLimbs = size_t(shift / 32);
+        sticky = std::any_of(limbs_.begin(), limbs_.begin() + long(wholeLimbs),
+                             [](uint32_t limb) { return limb != 0; });
+        for (long bit = long(wholeLimbs) * 32; bit < shift && !sticky; ++bit)
+            sticky = Bit(bit);
+        return result;
+    }
+
+private:
+    bool Bit(long index) const { return (limbs_[size_t(index / 32)] >> (index % 32)) & 1u; }
+
+    void Trim()
+    {
+        while (!limbs_.empty() && limbs_.back() == 0)
+            limbs_.pop_back();
+    }
+
+    std::vector<uint32_t> limbs_;
+};
+
+// Rounds (quotient + a fraction that is nonzero when sticky) * 2^scale to the
+// nearest 80-bit value, halves to even; false when that overflows.
+bool RoundToExtended(Wide quotient, long scale, bool sticky, long double& result)
+{
+    const int length = BitLength(quotient);
+    const long lead = length - 1 + scale;
+    if (lead > kMaxExponent)
+        return false;
+    const long quantum = std::max(lead - 63, kMinQuantumExponent);
+    const long drop = quantum - scale;
+    Wide kept;
+    if (drop <= 0) {
+        // Only reached by exact quotients.
+        kept = quotient << -drop;
+    } else if (drop > length) {
+        kept = 0;
+    } else {
+        kept = quotient >> drop;
+        const Wide rest = quotient - (kept << drop);
+        const Wide half = Wide(1) << (drop - 1);
+        if (rest > half || (rest == half && (sticky || (kept & 1) != 0)))
+            ++kept;
+    }
+    if (kept == 0) {
+        result = 0;
+        return true;
+    }
+    if (quantum + BitLength(kept) - 1 > kMaxExponent)
+        return false;
+    if ((kept >> 64) != 0)
+        result = std::ldexp(1.0L, int(quantum + 64));
+    else
+        result = std::ldexp(static_cast<long double>(uint64_t(kept)), int(quantum));
+    return true;
+}
+
+// digits * 10^exponent, exactly rounded; digits has no leading zeros.
+bool ConvertExactly(const std::string& digits, long long exponent, long double& result)
+{
+    BigInteger mantissa;
+    size_t position = 0;
+    const size_t head = digits.size() % 9;
+    while (position < digits.size()) {
+        const size_t count = position == 0 && head != 0 ? head : 9;
+        uint32_t chunk = 0;
+        for (size_t i = 0; i < count; ++i)
+            chunk = chunk * 10 + uint32_t(digits[position + i] - '0');
+        mantissa.MultiplyAdd(kPowersOf10[count], chunk);
+        position += count;
+    }
+
+    // About a hundred bits of quotient leave the rounding bits and more.
+    constexpr long kQuotientBits = 100;
+    if (exponent >= 0) {
+        mantissa.MultiplyByPowerOf10(exponent);
+        const long shift = std::max(0L, mantissa.BitLength() - kQuotientBits);
+        bool sticky = false;
+        const Wide top = mantissa.BitsFrom(shift, sticky);
+        return RoundToExtended(top, shift, sticky, result);
+    }
+
+    BigInteger divisor;
+    divisor.MultiplyAdd(1, 1);
+    divisor.MultiplyByPowerOf10(-exponent);
+    const long scale = kQuotientBits - (mantissa.BitLength() - divisor.BitLength());
+    if (scale >= 0)
+        mantissa.ShiftLeft(scale);
+    else
+        divisor.ShiftLeft(-scale);
+    // The quotient now lies between 2^(kQuotientBits-1) and 2^(kQuotientBits+1).
+    constexpr int kTopBit = kQuotientBits + 1;
+    divisor.ShiftLeft(kTopBit);
+    Wide quotient = 0;
+    for (int bit = kTopBit; bit >= 0; --bit) {
+        if (mantissa.Compare(divisor) >= 0) {
+            mantissa.Subtract(divisor);
+            quotient |= Wide(1) << bit;
+        }
+        divisor.ShiftRightOne();
+    }
+    return RoundToExtended(quotient, -scale, !mantissa.IsZero(), result);
+}
+
+bool IsDigit(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
+}  // namespace
+
+std::string FormatGeneral(long double value, int significantDigits, char decimalSeparator)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0";
+
+    const int digitCount = std::clamp(significantDigits, 1, 40);
+    char buffer[80];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, digitCount - 1);
+    // buffer: [-]d[.ddd]e(+|-)x...
+    const char* cursor = buffer;
+    const bool negative = *cursor == '-';
+    if (negative)
+        ++cursor;
+    std::string digits;
+    for (; *cursor != 'e'; ++cursor) {
+        if (IsDigit(*cursor))
+            digits += *cursor;
+    }
+    ++cursor;
+    int exponent = 0;
+    const bool negativeExponent = *cursor == '-';
+    ++cursor;
+    std::from_chars(cursor, written.ptr, exponent);
+    if (negativeExponent)
+        exponent = -exponent;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string text = negative ? "-" : "";
+    if (exponent >= -4 && exponent < digitCount) {
+        if (exponent < 0) {
+            text += '0';
+            text += decimalSeparator;
+            text.append(size_t(-exponent - 1), '0');
+            text += digits;
+        } else {
+            const size_t integerDigits = size_t(exponent) + 1;
+            if (digits.size() <= integerDigits) {
+                text += digits;
+                text.append(integerDigits - digits.size(), '0');
+            } else {
+                text.append(digits, 0, integerDigits);
+                text += decimalSeparator;
+                text.append(digits, integerDigits, std::string::npos);
+            }
+        }
+    } else {
+        text += digits[0];
+        if (digits.size() > 1) {
+            text += decimalSeparator;
+            text.append(digits, 1, std::string::npos);
+        }
+        text += 'E';
+        if (exponent < 0)
+            text += '-';
+        char exponentText[8];
+        const auto end = std::to_chars(exponentText, exponentText + sizeof exponentText,
+                                       exponent < 0 ? -exponent : exponent);
+        text.append(exponentText, end.ptr);
+    }
+    return text;
+}
+
+bool ParseDecimal(std::string_view text, long double& value, char decimalSeparator)
+{
+    const size_t length = text.size();
+    size_t position = 0;
+    bool negative = false;
+    if (position < length && (text[position] == '+' || text[position] == '-')) {
+        negative = text[position] == '-';
+        ++position;
+    }
+    const size_t integerStart = position;
+    while (position < length && IsDigit(text[position]))
+        ++position;
+    const size_t integerLength = position - integerStart;
+    size_t fractionStart = position;
+    size_t fractionLength = 0;
+    bool hasSeparator = false;
+    if (position < length && text[position] == decimalSeparator) {
+        hasSeparator = true;
+        fractionStart = ++position;
+        while (position < length && IsDigit(text[position]))
+            ++position;
+        fractionLength = position - fractionStart;
+    }
+    if (integerLength == 0 && !hasSeparator)
+        return false;
+
+    // Saturates far beyond any finite magnitude, so long texts cannot wrap it.
+    long long exponent = 0;
+    if (position < length && (text[position] == 'e' || text[position] == 'E')) {
+        ++position;
+        bool negativeExponent = false;
+        if (position < length && (text[position] == '+' || text[position] == '-')) {
+            negativeExponent = text[position] == '-';
+            ++position;
+        }
+        while (position < length && IsDigit(text[position])) {
+            if (exponent < 1000000000)
+                exponent = exponent * 10 + (text[position] - '0');
+            ++position;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (position != length)
+        return false;
+
+    const size_t digitCount = integerLength + fractionLength;
+    auto digitAt = [&](size_t index) {
+        return index < integerLength ? text[integerStart + index]
+                                     : text[fractionStart + index - integerLength];
+    };
+    size_t first = 0;
+    while (first < digitCount && digitAt(first) == '0')
+        ++first;
+    if (first == digitCount) {
+        value = negative ? -0.0L : 0.0L;
+        return true;
+    }
+    size_t last = digitCount - 1;
+    while (digitAt(last) == '0')
+        --last;
+    const size_t significant = last - first + 1;
+    // The value is the significant digits times 10^scale.
+    long long scale = exponent - (long long)fractionLength + (long long)(digitCount - 1 - last);
+
+    long double result;
+    if (significant <= 19 && scale >= -27 && scale <= 27) {
+        // Both the digits and the power of ten are exact, so one operation rounds once.
+        uint64_t mantissa = 0;
+        for (size_t i = first; i <= last; ++i)
+            mantissa = mantissa * 10 + uint64_t(digitAt(i) - '0');
+        long double power = 1;
+        for (long long i = 0; i < (scale < 0 ? -scale : scale); ++i)
+            power *= 10;
+        result = scale < 0 ? static_cast<long double>(mantissa) / power
+                           : static_cast<long double>(mantissa) * power;
+    } else {
+        const long long magnitude = (long long)significant + scale;
+        if (magnitude > kOverflowDigits)
+            return false;
+        if (magnitude < kUnderflowDigits) {
+            result = 0;
+        } else {
+            std::string digits;
+            const size_t kept = std::min(significant, kMaxSignificantDigits);
+            digits.reserve(kept + 1);
+            for (size_t i = first; i < first + kept; ++i)
+                digits += digitAt(i);
+            if (kept < significant) {
+                // The dropped digits end in a nonzero one.
+                digits += '1';
+                scale += (long long)(significant - kept - 1);
+            }
+            if (!ConvertExactly(digits, scale, result))
+                return false;
+        }
+    }
+    value = negative ? -result : result;
+    return true;
+}
