@@ -377,6 +377,8 @@ private:
     int32_t number_ = 0;
     TTableEditor* form_ = nullptr;
     TControlsParent* controlsParent_ = nullptr;
+    int32_t firstShownRow_ = 0;
+    int32_t shownRows_ = 0;
 };
 
 // Every table in existence, in creation order; the list does not own them.

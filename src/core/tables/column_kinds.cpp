@@ -1,0 +1,594 @@
+#include "core/tables/column_kinds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/tables/checks.h"
+#include "core/tables/expression.h"
+#include "core/tables/number_format.h"
+#include "core/tables/routines.h"
+#include "core/tables/units.h"
+
+namespace {
+
+long double EvaluateRealEntry(const std::string& text)
+{
+    return EvaluateExpression(text, CellDecimalSeparator());
+}
+
+// A value within 1e-10 of a whole number counts as that number, from below as
+// from above, so that rounding residues of an expression are accepted either way.
+int32_t EvaluateIntegerEntry(const std::string& text, int32_t low, int32_t high)
+{
+    const long double value = EvaluateRealEntry(text);
+    const long double whole = std::nearbyint(value);
+    if (!(std::fabs(value - whole) <= 1e-10L))
+        throw EAssignError("Entry must be an integer.");
+    if (whole < low || whole > high)
+        throw EAssignError(Format("Entry must be between %d and %d.", low, high));
+    return static_cast<int32_t>(whole);
+}
+
+int32_t EvaluateItemEntry(const std::string& text)
+{
+    const long double value = EvaluateRealEntry(text);
+    if (!IsIntegralValue(value))
+        throw EAssignError("Value must be an integer.");
+    return static_cast<int32_t>(RoundHalfEven(value));
+}
+
+std::string FormatCellReal(long double value)
+{
+    return FormatGeneral(value, 8, CellDecimalSeparator());
+}
+
+template <class TKind>
+std::unique_ptr<TColumn> CreateKind(TGridTable& owner)
+{
+    return std::make_unique<TKind>(owner);
+}
+
+// Least column widths, as fractions of the screen's inch.
+int32_t AtLeast(int32_t width, int32_t least)
+{
+    return std::max(width, least);
+}
+
+}  // namespace
+
+const TColumnClassInfo TEnumColumn::ClassInfo = {"TEnumColumn", &CreateKind<TEnumColumn>};
+const TColumnClassInfo TIntColumn::ClassInfo = {"TIntColumn", &CreateKind<TIntColumn>};
+const TColumnClassInfo TFloatColumn::ClassInfo = {"TFloatColumn", &CreateKind<TFloatColumn>};
+const TColumnClassInfo TTableColumn::ClassInfo = {"TTableColumn", &CreateKind<TTableColumn>};
+const TColumnClassInfo TStringColumn::ClassInfo = {"TStringColumn", &CreateKind<TStringColumn>};
+
+void RegisterColumnKinds()
+{
+    RegisterColumnType(&TEnumColumn::ClassInfo, 0);
+    RegisterColumnType(&TIntColumn::ClassInfo, 1);
+    RegisterColumnType(&TFloatColumn::ClassInfo, 2);
+    RegisterColumnType(&TTableColumn::ClassInfo, 3);
+    RegisterColumnType(&TStringColumn::ClassInfo, 4);
+}
+
+void UnregisterColumnKinds()
+{
+    UnregisterColumnType(&TEnumColumn::ClassInfo);
+    UnregisterColumnType(&TIntColumn::ClassInfo);
+    UnregisterColumnType(&TFloatColumn::ClassInfo);
+    UnregisterColumnType(&TTableColumn::ClassInfo);
+    UnregisterColumnType(&TStringColumn::ClassInfo);
+    FreeColumnTypeRegistry();
+}
+
+// ---------------------------------------------------------------------------
+// TEnumColumn
+
+void TEnumColumn::InsertRows(TGridTable& table, int32_t firstRow, int32_t count)
+{
+    TColumn::InsertRows(table, firstRow, count);
+    values_.insert(values_.begin() + firstRow, count, 1);
+}
+
+void TEnumColumn::DeleteRow(int32_t row)
+{
+    TColumn::DeleteRow(row);
+    values_.erase(values_.begin() + row);
+}
+
+int32_t TEnumColumn::GetInteger(int32_t row) const
+{
+    CheckRow(row);
+    return values_[row];
+}
+
+void TEnumColumn::SetInteger(int32_t row, int32_t value)
+{
+    CheckRow(row);
+    const int32_t itemCount = static_cast<int32_t>(Items.size());
+    if (value < 1 || value > itemCount)
+        throw EItemRangeError("Item number " + std::to_string(value) + " is not between 1 and " +
+                              std::to_string(itemCount) + ".");
+    int32_t first, last;
+    AffectedRows(row, first, last);
+    for (int32_t r = first; r <= last; ++r) {
+        // An unchanged item must not rebuild the row's sub-table.
+        if (values_[r] == value)
+            continue;
+        values_[r] = value;
+        for (size_t i = 0; i < combos_.size(); ++i)
+            if (combos_[i].Tag == r) {
+                combos_[i].ItemIndex = value - 1;
+                if (controlsParent_)
+                    controlsParent_->ControlChanged(*this, static_cast<int32_t>(i));
+            }
+        Changed(r);
+    }
+}
+
+std::string TEnumColumn::GetText(int32_t row) const
+{
+    return std::to_string(GetInteger(row));
+}
+
+void TEnumColumn::SetText(int32_t row, const std::string& text)
+{
+    SetInteger(row, EvaluateItemEntry(text));
+}
+
+const TInPlaceControl& TEnumColumn::Control(int32_t index) const
+{
+    if (index < 0 || index >= ControlCount())
+        TColumn::Control(index);
+    return combos_[index];
+}
+
+void TEnumColumn::AllocateControls(TControlsParent* parent, int32_t firstRow, int32_t count)
+{
+    if (controlsParent_ && controlsParent_ != parent)
+        throw ETableError("Error attempt to change parent with controls already allocated");
+    if (!parent)
+        throw ETableError("null parent");
+    controlsParent_ = parent;
+    combos_.resize(std::max(0, count));
+    for (int32_t i = 0; i < ControlCount(); ++i) {
+        const int32_t row = firstRow + i;
+        combos_[i].Tag = row;
+        combos_[i].ItemIndex = row >= 0 && row < RowCount() ? values_[row] - 1 : -1;
+    }
+}
+
+void TEnumColumn::ReleaseControls()
+{
+    controlsParent_ = nullptr;
+    combos_.clear();
+}
+
+int32_t TEnumColumn::ColumnWidth(const TTextMeasure& surface) const
+{
+    return AtLeast(TColumn::ColumnWidth(surface), 3 * surface.PixelsPerInch() / 2);
+}
+
+std::unique_ptr<TColumn> TEnumColumn::Clone(TGridTable& newOwner) const
+{
+    std::unique_ptr<TColumn> copy = TColumn::Clone(newOwner);
+    static_cast<TEnumColumn&>(*copy).Items = Items;
+    return copy;
+}
+
+void TEnumColumn::ChooseItem(int32_t controlIndex, int32_t itemIndex)
+{
+    const int32_t row = Control(controlIndex).Tag;
+    if (row < 0)
+        throw ETableError("Unexpected row for combobox");
+    if (GetInteger(row) != itemIndex + 1)
+        SetInteger(row, itemIndex + 1);
+}
+
+void TEnumColumn::ControlFocused(int32_t controlIndex)
+{
+    const int32_t row = Control(controlIndex).Tag;
+    if (OnFocusCell)
+        OnFocusCell(*this, row);
+}
+
+// ---------------------------------------------------------------------------
+// TIntColumn
+
+void TIntColumn::InsertRows(TGridTable& table, int32_t firstRow, int32_t count)
+{
+    TColumn::InsertRows(table, firstRow, count);
+    values_.insert(values_.begin() + firstRow, count, Default);
+}
+
+void TIntColumn::DeleteRow(int32_t row)
+{
+    TColumn::DeleteRow(row);
+    values_.erase(values_.begin() + row);
+}
+
+int32_t TIntColumn::GetInteger(int32_t row) const
+{
+    CheckRow(row);
+    return values_[row];
+}
+
+void TIntColumn::SetInteger(int32_t row, int32_t value)
+{
+    CheckRow(row);
+    int32_t first, last;
+    AffectedRows(row, first, last);
+    for (int32_t r = first; r <= last; ++r) {
+        values_[r] = value;
+        Changed(r);
+    }
+}
+
+std::string TIntColumn::GetText(int32_t row) const
+{
+    return std::to_string(GetInteger(row));
+}
+
+void TIntColumn::SetText(int32_t row, const std::string& text)
+{
+    CheckRow(row);
+    SetInteger(row, EvaluateIntegerEntry(text, Min, Max));
+}
+
+int32_t TIntColumn::ColumnWidth(const TTextMeasure& surface) const
+{
+    return AtLeast(TColumn::ColumnWidth(surface), surface.PixelsPerInch() / 2);
+}
+
+std::unique_ptr<TColumn> TIntColumn::Clone(TGridTable& newOwner) const
+{
+    std::unique_ptr<TColumn> copy = TColumn::Clone(newOwner);
+    auto& column = static_cast<TIntColumn&>(*copy);
+    column.Default = Default;
+    column.Min = Min;
+    column.Max = Max;
+    return copy;
+}
+
+// ---------------------------------------------------------------------------
+// TFloatColumn
+
+void TFloatColumn::InsertRows(TGridTable& table, int32_t firstRow, int32_t count)
+{
+    TColumn::InsertRows(table, firstRow, count);
+    values_.insert(values_.begin() + firstRow, count, Default);
+}
+
+void TFloatColumn::DeleteRow(int32_t row)
+{
+    TColumn::DeleteRow(row);
+    values_.erase(values_.begin() + row);
+}
+
+std::string TFloatColumn::GetHeaderLine(int32_t line) const
+{
+    std::string text = TColumn::GetHeaderLine(line);
+    if (!UnitLabel.empty() && line == HeaderCount() - 1)
+        text = text + " (" + UnitLabelText(UnitLabel, Table()->UnitSystem()) + ")  ";
+    return text;
+}
+
+long double TFloatColumn::GetFloat(int32_t row) const
+{
+    CheckRow(row);
+    return values_[row];
+}
+
+void TFloatColumn::SetFloat(int32_t row, long double value)
+{
+    CheckRow(row);
+    int32_t first, last;
+    AffectedRows(row, first, last);
+    for (int32_t r = first; r <= last; ++r) {
+        values_[r] = value;
+        Changed(r);
+    }
+}
+
+std::string TFloatColumn::GetText(int32_t row) const
+{
+    return FormatCellReal(GetFloat(row));
+}
+
+void TFloatColumn::SetText(int32_t row, const std::string& text)
+{
+    CheckRow(row);
+    SetFloat(row, EvaluateRealEntry(text));
+}
+
+int32_t TFloatColumn::ColumnWidth(const TTextMeasure& surface) const
+{
+    return AtLeast(TColumn::ColumnWidth(surface), surface.PixelsPerInch() / 2);
+}
+
+std::string TFloatColumn::RowUnitLabel(int32_t row) const
+{
+    if (ItemUnitLabels.empty() || !Table() || Table()->ColumnCount() == 0)
+        return UnitLabel;
+    auto* types = dynamic_cast<const TEnumColumn*>(&Table()->Column(0));
+    if (!types || row >= types->RowCount())
+        return UnitLabel;
+    const int32_t item = types->GetInteger(row);
+    if (item < 1 || item > static_cast<int32_t>(ItemUnitLabels.size()))
+        return UnitLabel;
+    return ItemUnitLabels[item - 1];
+}
+
+void TFloatColumn::SetUnitSystem(int32_t unitSystem)
+{
+    const int32_t from = Table()->UnitSystem();
+    for (int32_t row = 0; row < RowCount(); ++row) {
+        values_[row] *= ConversionFactor(from, unitSystem, RowUnitLabel(row));
+        Changed(row);
+    }
+}
+
+std::unique_ptr<TColumn> TFloatColumn::Clone(TGridTable& newOwner) const
+{
+    std::unique_ptr<TColumn> copy = TColumn::Clone(newOwner);
+    auto& column = static_cast<TFloatColumn&>(*copy);
+    column.TopDepth = TopDepth;
+    column.UnitLabel = UnitLabel;
+    column.Default = Default;
+    column.ItemUnitLabels = ItemUnitLabels;
+    return copy;
+}
+
+// ---------------------------------------------------------------------------
+// TStringColumn
+
+void TStringColumn::InsertRows(TGridTable& table, int32_t firstRow, int32_t count)
+{
+    TColumn::InsertRows(table, firstRow, count);
+    texts_.insert(texts_.begin() + firstRow, count, DefaultText);
+}
+
+void TStringColumn::DeleteRow(int32_t row)
+{
+    TColumn::DeleteRow(row);
+    texts_.erase(texts_.begin() + row);
+}
+
+std::string TStringColumn::GetText(int32_t row) const
+{
+    CheckRow(row);
+    return texts_[row];
+}
+
+void TStringColumn::SetText(int32_t row, const std::string& text)
+{
+    CheckRow(row);
+    int32_t first, last;
+    AffectedRows(row, first, last);
+    for (int32_t r = first; r <= last; ++r) {
+        texts_[r] = text;
+        Changed(r);
+    }
+}
+
+int32_t TStringColumn::ColumnWidth(const TTextMeasure& surface) const
+{
+    const long double least = std::nearbyint(surface.PixelsPerInch() * Width);
+    return AtLeast(TColumn::ColumnWidth(surface), static_cast<int32_t>(least));
+}
+
+std::unique_ptr<TColumn> TStringColumn::Clone(TGridTable& newOwner) const
+{
+    std::unique_ptr<TColumn> copy = TColumn::Clone(newOwner);
+    auto& column = static_cast<TStringColumn&>(*copy);
+    column.DefaultText = DefaultText;
+    column.Width = Width;
+    return copy;
+}
+
+// ---------------------------------------------------------------------------
+// TTableColumn
+
+TTableColumn::~TTableColumn()
+{
+    // Sub-tables go before the column's cells, while their rows still exist.
+    rowObjects_.clear();
+}
+
+int32_t TTableColumn::OwnIndex() const
+{
+    for (int32_t i = 0; i < Table()->ColumnCount(); ++i)
+        if (&Table()->Column(i) == this)
+            return i;
+    return -1;
+}
+
+void TTableColumn::InsertRows(TGridTable& table, int32_t firstRow, int32_t count)
+{
+    if (firstRow < 0 || firstRow > RowCount())
+        TColumn::InsertRows(table, firstRow, count);  // raises the index error
+    for (int32_t k = 0; k < count; ++k) {
+        rowObjects_.insert(rowObjects_.begin() + firstRow + k, nullptr);
+        InitRow(table, firstRow + k);
+    }
+    Renumber(firstRow + count);
+    TColumn::InsertRows(table, firstRow, count);
+}
+
+void TTableColumn::DeleteRow(int32_t row)
+{
+    CheckRow(row);
+    std::unique_ptr<TRowObject> gone = std::move(rowObjects_[row]);
+    rowObjects_.erase(rowObjects_.begin() + row);
+    TColumn::DeleteRow(row);
+    gone.reset();
+    Renumber(row);
+}
+
+void TTableColumn::Renumber(int32_t fromRow)
+{
+    TGridTable* table = Table();
+    for (int32_t row = std::max(0, fromRow); row < static_cast<int32_t>(rowObjects_.size()); ++row) {
+        TRowObject* object = rowObjects_[row].get();
+        if (auto* subTable = dynamic_cast<TGridTable*>(object))
+            subTable->SetNumber(row + 1);
+        else if (object && table->OnSetRow)
+            table->OnSetRow(*table, OwnIndex(), object, row);
+    }
+}
+
+void TTableColumn::InitRow(TGridTable& table, int32_t row)
+{
+    int32_t item = 1;
+    if (table.ColumnCount() > 0)
+        if (auto* types = dynamic_cast<TEnumColumn*>(&table.Column(0)); types && row < types->RowCount())
+            item = types->GetInteger(row);
+    // An item without an entry raises the index error here, before the row's object is touched.
+    TGridTable* templ = templates_.GetTable(item - 1);
+    if (templ) {
+        rowObjects_[row] = TGridTable::CreateFromTemplate(table, row + 1, *templ);
+    } else {
+        std::unique_ptr<TRowObject> object;
+        if (table.OnInitRow) {
+            table.OnInitRow(table, OwnIndex(), row, item, object);
+            if (table.OnSetRow)
+                table.OnSetRow(table, OwnIndex(), object.get(), row);
+        }
+        rowObjects_[row] = std::move(object);
+    }
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].Tag == row) {
+            buttons_[i].Caption = ButtonCaption(row);
+            if (controlsParent_)
+                controlsParent_->ControlChanged(*this, static_cast<int32_t>(i));
+        }
+}
+
+TGridTable* TTableColumn::GetTable(int32_t row) const
+{
+    return dynamic_cast<TGridTable*>(GetObject(row));
+}
+
+TRowObject* TTableColumn::GetObject(int32_t row) const
+{
+    if (row < 0 || row >= static_cast<int32_t>(rowObjects_.size()))
+        CheckRow(row);
+    return rowObjects_[row].get();
+}
+
+std::string TTableColumn::ButtonCaption(int32_t row) const
+{
+    TRowObject* object = GetObject(row);
+    std::string caption;
+    if (auto* subTable = dynamic_cast<TGridTable*>(object))
+        caption = subTable->Caption;
+    else if (Table()->OnGetButtonCaption)
+        Table()->OnGetButtonCaption(*Table(), OwnIndex(), row, object, caption);
+    return std::to_string(row + 1) + ": " + caption;
+}
+
+void TTableColumn::ClickButton(int32_t controlIndex)
+{
+    const int32_t row = Control(controlIndex).Tag;
+    TRowObject* object = GetObject(row);
+    if (auto* subTable = dynamic_cast<TGridTable*>(object))
+        subTable->ShowEditor();
+    else if (Table()->OnButtonClick)
+        Table()->OnButtonClick(*Table(), OwnIndex(), row, object);
+}
+
+bool TTableColumn::IsChanged() const
+{
+    for (size_t row = 0; row < rowObjects_.size(); ++row) {
+        TRowObject* object = rowObjects_[row].get();
+        if (auto* subTable = dynamic_cast<TGridTable*>(object)) {
+            if (subTable->IsChanged())
+                return true;
+        } else if (object && Table()->OnGetChanged) {
+            bool changed = false;
+            Table()->OnGetChanged(*Table(), OwnIndex(), static_cast<int32_t>(row), object, changed);
+            if (changed)
+                return true;
+        }
+    }
+    return false;
+}
+
+void TTableColumn::ResetChanged()
+{
+    for (size_t row = 0; row < rowObjects_.size(); ++row) {
+        TRowObject* object = rowObjects_[row].get();
+        if (auto* subTable = dynamic_cast<TGridTable*>(object))
+            subTable->SetChanged(false);
+        else if (object && Table()->OnResetChanged)
+            Table()->OnResetChanged(*Table(), OwnIndex(), static_cast<int32_t>(row), object);
+    }
+}
+
+void TTableColumn::CloseForms()
+{
+    for (size_t row = 0; row < rowObjects_.size(); ++row) {
+        TRowObject* object = rowObjects_[row].get();
+        if (auto* subTable = dynamic_cast<TGridTable*>(object))
+            subTable->CloseEditor();
+        else if (object && Table()->OnHide)
+            Table()->OnHide(*Table(), OwnIndex(), static_cast<int32_t>(row), object);
+    }
+}
+
+void TTableColumn::SetUnitSystem(int32_t unitSystem)
+{
+    for (size_t row = 0; row < rowObjects_.size(); ++row) {
+        TRowObject* object = rowObjects_[row].get();
+        if (auto* subTable = dynamic_cast<TGridTable*>(object))
+            subTable->SetUnitSystem(unitSystem);
+        else if (object && Table()->OnSetUnits)
+            Table()->OnSetUnits(*Table(), OwnIndex(), static_cast<int32_t>(row), object, unitSystem);
+    }
+}
+
+const TInPlaceControl& TTableColumn::Control(int32_t index) const
+{
+    if (index < 0 || index >= ControlCount())
+        TColumn::Control(index);
+    return buttons_[index];
+}
+
+void TTableColumn::AllocateControls(TControlsParent* parent, int32_t firstRow, int32_t count)
+{
+    if (controlsParent_ && controlsParent_ != parent)
+        throw ETableError("Attempt to change parent with controls already allocated");
+    if (!parent)
+        throw ETableError("null parent");
+    if (firstRow < 0 || firstRow >= RowCount())
+        throw ETableError("ATopRow " + std::to_string(firstRow));
+    if (count <= 0 || firstRow + count > RowCount())
+        throw ETableError("ACount " + std::to_string(count));
+    controlsParent_ = parent;
+    buttons_.resize(count);
+    for (int32_t i = 0; i < count; ++i) {
+        buttons_[i].Tag = firstRow + i;
+        buttons_[i].Caption = ButtonCaption(firstRow + i);
+    }
+}
+
+void TTableColumn::ReleaseControls()
+{
+    controlsParent_ = nullptr;
+    buttons_.clear();
+}
+
+int32_t TTableColumn::ColumnWidth(const TTextMeasure& surface) const
+{
+    return AtLeast(TColumn::ColumnWidth(surface), 2 * surface.PixelsPerInch());
+}
+
+std::unique_ptr<TColumn> TTableColumn::Clone(TGridTable& newOwner) const
+{
+    std::unique_ptr<TColumn> copy = TColumn::Clone(newOwner);
+    auto& column = static_cast<TTableColumn&>(*copy);
+    // Positions resolved now: the copy keeps naming the same tables.
+    for (int32_t i = 0; i < templates_.Count(); ++i)
+        column.templates_.AddIndex(templates_.GetIndex(i));
+    return copy;
+}
