@@ -130,7 +130,7 @@ private:
             project_.ResultPressure[block][j] = total;
             project_.ResultPressureDepth[block][j] = depth;
             if (block == 0) {
-                // In feet, as the project's tables show depths, whatever unit the engine wrote.
+                // Its depth axis is in the tables' unit (feet in English), so the project's system decides.
                 const long double shownDepth = project_.Units == 1 ? depth / 12 : depth;
                 combine.GetPoint(0, j) = {total, shownDepth};
                 combine.GetPoint(1, j) = {soils, shownDepth};
