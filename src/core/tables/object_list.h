@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "core/tables/checks.h"
@@ -27,6 +28,7 @@ public:
     {
         RefuseHeldElsewhere(object, -1);
         items_.push_back(object);
+        Hold(object);
         return Count() - 1;
     }
 
@@ -35,6 +37,7 @@ public:
         CheckIndex(index, Count());
         RefuseHeldElsewhere(object, -1);
         items_.insert(items_.begin() + index, object);
+        Hold(object);
     }
 
     void Delete(int32_t index)
@@ -43,6 +46,7 @@ public:
         // Out of the list before it is freed, so its destructor never finds itself here.
         T* object = items_[index];
         items_.erase(items_.begin() + index);
+        held_.erase(object);
         delete object;
     }
 
@@ -51,6 +55,7 @@ public:
         while (!items_.empty()) {
             T* object = items_.back();
             items_.pop_back();
+            held_.erase(object);
             delete object;
         }
     }
@@ -71,6 +76,8 @@ public:
         RefuseHeldElsewhere(object, index);
         T* previous = items_[index];
         items_[index] = object;
+        held_.erase(previous);
+        Hold(object);
         delete previous;
     }
 
@@ -92,12 +99,20 @@ private:
 
     void RefuseHeldElsewhere(const T* object, int32_t index) const
     {
-        if (!object)
+        if (!object || held_.count(object) == 0)
             return;
         const int32_t held = IndexOf(object);
         if (held >= 0 && held != index)
             throw EListError(Format("List already holds this object (index %d)", held));
     }
 
+    void Hold(const T* object)
+    {
+        if (object)
+            held_.insert(object);
+    }
+
     std::vector<T*> items_;
+    // The objects held, so that the refusal of a second copy costs no search of the list.
+    std::unordered_set<const T*> held_;
 };
