@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "core/tables/column_kinds.h"
 #include "core/tables/value_stream.h"
 
 const char* const kTableResourceFile = "tables/tables.res";
@@ -553,6 +554,23 @@ std::string BuildTableResource(const std::vector<TCatalogueTable>& tables)
     return writer.Bytes();
 }
 
+namespace {
+
+// The surcharge magnitude's unit follows its row's load type (point F, line F/L, strip F/L^2, as
+// the table's comments say), so that a unit change converts it along with the distances beside it.
+// The stored column definitions cannot carry that, hence it is set here.
+void SetSurchargeMagnitudeUnits(const std::vector<std::unique_ptr<TGridTable>>& tables)
+{
+    for (const auto& table : tables) {
+        if (table->Name != "SurchargeTable" || table->ColumnCount() < 2)
+            continue;
+        if (auto* magnitude = dynamic_cast<TFloatColumn*>(&table->Column(1)))
+            magnitude->ItemUnitLabels = {"F", "F/L", "F/L^2"};
+    }
+}
+
+} // namespace
+
 std::vector<std::unique_ptr<TGridTable>> CreateTablesFromResource(std::string_view resource)
 {
     std::vector<std::unique_ptr<TGridTable>> tables;
@@ -574,6 +592,7 @@ std::vector<std::unique_ptr<TGridTable>> CreateTablesFromResource(std::string_vi
     }
     if (reader.Position() != resource.size())
         throw ETableResourceError("Error reading the table definitions: data after the last table");
+    SetSurchargeMagnitudeUnits(tables);
     return tables;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/tables/column_kinds.h"
+#include "core/tables/units.h"
 #include "core/tables/value_stream.h"
 
 namespace {
@@ -583,3 +584,31 @@ TEST(TableResource, AMissingFileIsReported)
 }
 
 }  // namespace
+
+TEST_F(WallTables, SurchargeMagnitudeIsConvertedByItsRowsLoadType)
+{
+    TGridTable& surcharges = Table("SurchargeTable");
+    surcharges.SetUnitSystem(1);
+    surcharges.SetRowCount(3);
+    for (int32_t row = 0; row < 3; ++row) {
+        surcharges.Cell(0, row).SetInteger(row + 1); // point, line, strip
+        surcharges.Cell(1, row).SetFloat(1000);
+        surcharges.Cell(2, row).SetFloat(10);
+    }
+    surcharges.SetUnitSystem(2);
+
+    const char* labels[] = {"F", "F/L", "F/L^2"};
+    for (int32_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(labels[row]);
+        EXPECT_NEAR(static_cast<double>(surcharges.Cell(1, row).GetFloat()),
+                    static_cast<double>(1000 * ConversionFactor(1, 2, labels[row])), 1e-9);
+        EXPECT_NEAR(static_cast<double>(surcharges.Cell(2, row).GetFloat()),
+                    static_cast<double>(10 * ConversionFactor(1, 2, "L1")), 1e-12);
+    }
+    EXPECT_EQ(surcharges.Column(1).GetHeaderLine(0).find("Load Magnitude"), 0u);
+
+    // Back again gives the numbers typed.
+    surcharges.SetUnitSystem(1);
+    for (int32_t row = 0; row < 3; ++row)
+        EXPECT_NEAR(static_cast<double>(surcharges.Cell(1, row).GetFloat()), 1000, 1e-9);
+}
