@@ -47,10 +47,16 @@ private:
         texts.append(box->text());
         if (texts.size() >= boxes_)
             timer_.stop();
+        QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
         if (QAbstractButton* answer = box->button(button_))
             answer->click();
         else
             box->reject();
+        // A desktop gives the activation back to the box's window when the box closes;
+        // the offscreen platform leaves no window active, so focus would go nowhere.
+        // Done at once, before the code after the box runs: the harder order for it.
+        if (owner && owner->isVisible() && !QApplication::activeWindow())
+            QApplication::setActiveWindow(owner);
     }
 
     QMessageBox::StandardButton button_;
