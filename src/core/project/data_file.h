@@ -1,0 +1,154 @@
+#pragma once
+
+// The data file in its newest layout: the project's scalars and the main
+// window's input tables as plain text, which the analysis engine reads too.
+// Writer and reader are made of one routine per block, so that the stage
+// files and the older layouts put their own files together from the same
+// blocks.
+//
+// Layout: the first block (title line, header line, wall line, blocks R, W,
+// C, S, M, D, G, P, E), the marker line, and when the marker is 9 the
+// long-term block and a line holding 0. Lines end with CR LF; values on a
+// line are separated by a tab unless a blank is named. In English units the
+// file holds inches and pounds while some columns hold feet; those values are
+// converted on the way out and back.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TGridTable;
+class TMainState;
+class TProgramData;
+class TWordReader;
+
+// The tables that differ between the short-term and the long-term block.
+struct TTermTables {
+    const char* DistributedLoads;  // block D
+    const char* SoilLayers;        // block G4
+};
+extern const TTermTables ShortTermTables;  // DistLoad, NewSoil
+extern const TTermTables LongTermTables;   // LongDist, LongSoil
+
+// Writes the project (one stage) to its FileName. The file is written beside
+// the old one under another name and then renamed over it, so a failure
+// leaves the previous file as it was; the failure (EInOutError with the
+// system's text) passes to the caller and the project stays modified. After a
+// successful write the project counts as not modified. Needs the project's
+// main-window state (its tables).
+void WriteDataFile(TProgramData& project);
+
+// A project read from a data file; format 1 is the newest layout, the only one
+// read so far (others raise std::invalid_argument). FileName becomes the
+// absolute name. A read error is shown in an information box and the project
+// is returned as far as it was read; either way every main-window table is
+// brought up to its MinRows and the project counts as not modified. Any other
+// failure passes to the caller.
+std::unique_ptr<TProgramData> CreateFromFile(TMainState& main, const std::string& fileName,
+                                             int32_t format);
+
+// Replaces the file's contents with text without ever leaving it half
+// written: a new file in the same folder is renamed over it. Raises
+// EInOutError with the system's text; the old file then stays.
+void WriteFileReplacing(const std::string& fileName, const std::string& text);
+
+// Puts a file together block by block. Switched-off options are written as
+// empty tables without emptying the tables themselves.
+class TDataFileWriter {
+public:
+    TDataFileWriter(TProgramData& project, TMainState& main);
+
+    const std::string& Text() const { return text_; }
+
+    // Line breaks in the title become blanks, so the layout cannot shift.
+    void WriteTitleLine(const std::string& title);
+    void WriteIntegerLine(int32_t value);
+
+    // Derives LoadType (with earthPressureType for a generated earth
+    // pressure), PYType and EICurveCount from the switches; they stay in the
+    // project.
+    void DeriveCodes(int32_t earthPressureType);
+
+    // Header line, wall line and blocks R to E, with the codes derived last.
+    void WriteBlocks(const TTermTables& term);
+
+    void WriteHeader();
+    void WriteWallLine();
+    void WriteRestraints();        // R
+    void WriteWallStiffness();     // W; the last section becomes constant
+    void WriteConcentratedLoads(); // C
+    void WriteSprings();           // S
+    void WritePYModifiers();       // M
+    void WriteDistributedLoads(const TGridTable& loads);        // D
+    void WriteWallConfiguration(const TGridTable& soilLayers);  // G1 to G4
+    void WriteExternalPY();        // P
+    void WriteEICurves();          // E
+
+    // Rows a block holds: none while the table's option is off.
+    int32_t RestraintRows() const;
+    int32_t ModifierRows() const;
+    int32_t ExternalCurveRows() const;
+    int32_t ConcentratedLoadRows() const;
+    int32_t SpringRows() const;
+    int32_t SurchargeRows() const;
+
+private:
+    void Integer(int32_t value, char separator);
+    void Real(long double value, char separator);
+    void EndLine();
+
+    TProgramData& project_;
+    TMainState& main_;
+    std::string text_;
+};
+
+// Reads a file block by block into the project and the main window's tables.
+// Each block sizes the tables it holds from its counts and sets the switches
+// that only it can tell; the caller sets the switches that follow from the
+// header. Every failure of the file's content is an EInOutError.
+class TDataFileReader {
+public:
+    TDataFileReader(TProgramData& project, TMainState& main, TWordReader& words);
+
+    struct THeaderOptions {
+        bool SetsEarthPressureType = true;  // from LoadType; not in the long-term block
+        bool SizesEICurves = true;          // MEICurves from EICurveCount; not in the long-term block
+    };
+    // Units (through SetUnits), the rows of SoilLayer, PileSect, PYMod and
+    // PYCurves, LoadType, PYType, StageCount, EICurveCount.
+    void ReadHeader(const THeaderOptions& options);
+    void ReadWallLine();
+
+    // Header line, wall line and blocks R to E; the switches that follow from
+    // the header are set between them, as in the first block or, with
+    // longTerm, as in the long-term block (which only turns them on).
+    void ReadBlocks(const TTermTables& term, bool longTerm);
+
+    void ReadRestraints();        // R, into the rows SoilLayer has
+    void ReadWallStiffness();     // W, into the rows PileSect has
+    void ReadConcentratedLoads(); // C; turns UseConcentratedLoads on for rows
+    void ReadSprings();           // S; turns UseSprings on for rows
+    void ReadPYModifiers();       // M; UsePYModifiers := rows
+    void ReadDistributedLoads(TGridTable& loads);        // D; UserPressure := rows
+    void ReadWallConfiguration(TGridTable& soilLayers);  // G1 to G4; turns UseSurcharge on for rows
+    void ReadExternalPY();        // P; UseExternalPY := rows
+    void ReadEICurves();          // E, into the rows MEICurves has; UseEICurves := rows
+
+    TWordReader& Words() const { return words_; }
+
+private:
+    int32_t ReadCount(int32_t wordsPerRow);
+    void SizeTable(TGridTable& table, int32_t wordsPerRow);
+    void ReadItem(TGridTable& table, int32_t column, int32_t row);
+    void ReadSoilParameters(TGridTable& layers, int32_t row, int32_t soilType);
+    long double ReadFloat() const;
+
+    TProgramData& project_;
+    TMainState& main_;
+    TWordReader& words_;
+};
+
+// The end of every read, also after a read error: each main-window table is
+// brought up to its MinRows rows, the project counts as not modified and
+// stage files are read in the newest layout.
+void FinishReading(TProgramData& project, TMainState& main);
