@@ -1,7 +1,9 @@
 #include "gui/app/application.h"
 
-#include <QMessageBox>
 #include <exception>
+
+#include "gui/app/messages.h"
+#include "gui/app/text_codec.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -18,9 +20,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        QMessageBox::critical(activeWindow(), Title(), QString::fromLocal8Bit(error.what()));
+        ShowError(FromAnsi(error.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), Title(), QStringLiteral("Unknown error."));
+        ShowError(QStringLiteral("Unknown error."));
     }
     return false;
 }

@@ -1,0 +1,57 @@
+#include <QtTest>
+
+#include <stdexcept>
+
+#include "gui/app/application.h"
+#include "gui/app/messages.h"
+
+namespace {
+
+class RecordingMessages : public TMessageService {
+public:
+    void Information(const QString& text) override { texts << text; }
+    void Error(const QString& text) override { texts << text; }
+    TAnswer YesNoCancel(const QString& text) override
+    {
+        texts << text;
+        return TAnswer::Cancel;
+    }
+    QStringList texts;
+};
+
+class ThrowingObject : public QObject {
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Cannot open \xE9tude.tv4d");
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void anErrorInAnEventIsShownAndTheLoopGoesOn()
+    {
+        RecordingMessages messages;
+        TMessageService* previous = SetMessageService(&messages);
+        ThrowingObject target;
+        QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        SetMessageService(previous);
+        // Core texts are Windows-1252: the e-acute must arrive as one character.
+        QCOMPARE(messages.texts, QStringList{QString::fromUtf8("Cannot open \xC3\xA9tude.tv4d")});
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("TOLVAR 2013"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    ApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "application_test.moc"
