@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/project/main_state.h"
+#include "core/project/older_data_file.h"
 #include "core/project/program_data.h"
 #include "core/project/project_host.h"
 #include "core/tables/table_model.h"
@@ -627,6 +628,12 @@ void TDataFileReader::ReadDistributedLoads(TGridTable& loads) {
 }
 
 void TDataFileReader::ReadWallConfiguration(TGridTable& soilLayers) {
+    ReadWallFields();
+    ReadSurcharges();
+    ReadSoilLayers(soilLayers);
+}
+
+void TDataFileReader::ReadWallFields() {
     TProgramData& p = project_;
     p.FreeHeight = ReadFloat();
     p.ActiveWidth = ReadFloat();
@@ -644,18 +651,22 @@ void TDataFileReader::ReadWallConfiguration(TGridTable& soilLayers) {
     p.LineSurcharge = ReadFloat();
     p.StripSurcharge = ReadFloat();
     p.StripWidth = ReadFloat();
+}
 
+void TDataFileReader::ReadSurcharges() {
     TGridTable& surcharges = main_.Table("SurchargeTable");
     SizeTable(surcharges, 4);
-    if (surcharges.RowCount() > 0) p.UseSurcharge = true;
+    if (surcharges.RowCount() > 0) project_.UseSurcharge = true;
     for (int32_t row = 0; row < surcharges.RowCount(); ++row) {
         ReadItem(surcharges, 0, row);
         surcharges.Column(1).SetFloat(row, ReadFloat());
         surcharges.Column(2).SetFloat(row, ReadFloat());
         surcharges.Column(3).SetFloat(row, ReadFloat());
     }
+}
 
-    const long double depthFactor = p.Units == 1 ? FootInches : 1;
+void TDataFileReader::ReadSoilLayers(TGridTable& soilLayers) {
+    const long double depthFactor = project_.Units == 1 ? FootInches : 1;
     // A layer line and two parameter lines of six values each.
     SizeTable(soilLayers, 14);
     for (int32_t layer = 0; layer < soilLayers.RowCount(); ++layer) {
@@ -748,8 +759,8 @@ void ReadNewestLayout(TProgramData& project, TDataFileReader& reader) {
 
 std::unique_ptr<TProgramData> CreateFromFile(TMainState& main, const std::string& fileName,
                                              int32_t format) {
-    if (format != 1)
-        throw std::invalid_argument("Data-file layout " + std::to_string(format) + " is not read here");
+    if (format < 1 || format > 4)
+        throw std::invalid_argument("There is no data-file layout " + std::to_string(format));
 
     auto project = std::make_unique<TProgramData>(&main);
     project->SetFileName(fileName);
@@ -757,8 +768,12 @@ std::unique_ptr<TProgramData> CreateFromFile(TMainState& main, const std::string
     for (TGridTable* table : main.Tables()) table->SetRowCount(0);
     try {
         TWordReader words(project->FileName);
-        TDataFileReader reader(*project, main, words);
-        ReadNewestLayout(*project, reader);
+        if (format == 1) {
+            TDataFileReader reader(*project, main, words);
+            ReadNewestLayout(*project, reader);
+        } else {
+            ReadOlderLayout(*project, main, words, format);
+        }
     } catch (const EInOutError& error) {
         main.Host().ShowMessage(error.what());
     }

@@ -38,8 +38,8 @@ extern const TTermTables LongTermTables;   // LongDist, LongSoil
 // main-window state (its tables).
 void WriteDataFile(TProgramData& project);
 
-// A project read from a data file; format 1 is the newest layout, the only one
-// read so far (others raise std::invalid_argument). FileName becomes the
+// A project read from a data file; format 1 is the newest layout, 2 the
+// version-3 and 3 or 4 the version-2 layout (others raise std::invalid_argument). FileName becomes the
 // absolute name. A read error is shown in an information box and the project
 // is returned as far as it was read; either way every main-window table is
 // brought up to its MinRows and the project counts as not modified. Any other
@@ -105,10 +105,12 @@ private:
 // Reads a file block by block into the project and the main window's tables.
 // Each block sizes the tables it holds from its counts and sets the switches
 // that only it can tell; the caller sets the switches that follow from the
-// header. Every failure of the file's content is an EInOutError.
+// header. Every failure of the file's content is an EInOutError. The older
+// layouts override the blocks they write differently.
 class TDataFileReader {
 public:
     TDataFileReader(TProgramData& project, TMainState& main, TWordReader& words);
+    virtual ~TDataFileReader() = default;
 
     struct THeaderOptions {
         bool SetsEarthPressureType = true;  // from LoadType; not in the long-term block
@@ -116,7 +118,7 @@ public:
     };
     // Units (through SetUnits), the rows of SoilLayer, PileSect, PYMod and
     // PYCurves, LoadType, PYType, StageCount, EICurveCount.
-    void ReadHeader(const THeaderOptions& options);
+    virtual void ReadHeader(const THeaderOptions& options);
     void ReadWallLine();
 
     // Header line, wall line and blocks R to E; the switches that follow from
@@ -130,22 +132,27 @@ public:
     void ReadSprings();           // S; turns UseSprings on for rows
     void ReadPYModifiers();       // M; UsePYModifiers := rows
     void ReadDistributedLoads(TGridTable& loads);        // D; UserPressure := rows
-    void ReadWallConfiguration(TGridTable& soilLayers);  // G1 to G4; turns UseSurcharge on for rows
-    void ReadExternalPY();        // P; UseExternalPY := rows
+    virtual void ReadWallConfiguration(TGridTable& soilLayers);  // G1 to G4
+    void ReadWallFields();                    // G1, G2
+    void ReadSurcharges();                    // G3; turns UseSurcharge on for rows
+    void ReadSoilLayers(TGridTable& soilLayers);  // G4
+    virtual void ReadExternalPY();  // P; UseExternalPY := rows
     void ReadEICurves();          // E, into the rows MEICurves has; UseEICurves := rows
 
     TWordReader& Words() const { return words_; }
 
-private:
+protected:
     int32_t ReadCount(int32_t wordsPerRow);
     void SizeTable(TGridTable& table, int32_t wordsPerRow);
     void ReadItem(TGridTable& table, int32_t column, int32_t row);
-    void ReadSoilParameters(TGridTable& layers, int32_t row, int32_t soilType);
     long double ReadFloat() const;
 
     TProgramData& project_;
     TMainState& main_;
     TWordReader& words_;
+
+private:
+    void ReadSoilParameters(TGridTable& layers, int32_t row, int32_t soilType);
 };
 
 // The end of every read, also after a read error: each main-window table is
