@@ -396,6 +396,32 @@ TEST_F(WallTables, ColumnsShowTheirHeadersInEnglishAndSiAndFillNewRowsWithTheirD
     }
 }
 
+struct OtherUnitsCase {
+    const char* table;
+    int32_t column;
+    std::vector<std::string> header;
+};
+
+// Other units show the letters in place of the tokens; a label that is no token stays as it is.
+TEST_F(WallTables, HeadersInOtherUnitsShowTheUnitLetters)
+{
+    const OtherUnitsCase cases[] = {
+        {"TblClay1", 0, {"Total Unit", "Weight, (F/L^3)  "}},
+        {"TblClay1", 1, {"Cohesive", "Strength, (F/L^2)  "}},
+        {"PileSect", 3, {"Flexural Stiffness (EI) (F-L^2)  "}},
+        {"SoilStrength", 4, {"Rotational Spr.", "Stiff. (F-L/RAD.)  "}},
+        {"SurchargeTable", 1, {"Load Magnitude (SEE NOTES)  "}},
+        {"SurchargeTable", 2, {"Distance, X (L)  "}},
+        {"Rows", 0, {"Bending moment", " (F-L)  "}},
+    };
+    for (const OtherUnitsCase& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " column " + std::to_string(c.column));
+        TGridTable& table = Table(c.table);
+        table.SetUnitSystem(3);
+        EXPECT_EQ(HeaderLines(table.Column(c.column)), c.header);
+    }
+}
+
 struct LimitsCase {
     const char* table;
     int32_t column;
@@ -490,6 +516,11 @@ TEST_F(WallTables, TableColumnsPickTheirTemplatesByItem)
             ASSERT_NE(subTable, nullptr) << "item " << item;
             EXPECT_EQ(subTable->Caption, c.captions[item - 1]) << "item " << item;
             EXPECT_EQ(subTable->RowCount(), Table(c.templates[item - 1]).MinRows());
+            EXPECT_EQ(column.ButtonCaption(0), "1: " + c.captions[item - 1]);
+            for (int32_t subColumn = 0; subColumn < subTable->ColumnCount(); ++subColumn)
+                for (int32_t row = 0; row < subTable->RowCount(); ++row)
+                    EXPECT_EQ(subTable->Cell(subColumn, row).GetFloat(), 0)
+                        << "item " << item << " column " << subColumn << " row " << row;
         }
     }
 }
