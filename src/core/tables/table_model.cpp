@@ -331,9 +331,10 @@ void TColumn::ResetChanged() {}
 
 int32_t TColumn::ColumnWidth(const TTextMeasure& surface) const
 {
+    // The lines as shown, units included, so that no header is cut off.
     int32_t width = 0;
-    for (const std::string& line : header_)
-        width = std::max(width, surface.TextWidth(line + "  "));
+    for (int32_t line = 0; line < HeaderCount(); ++line)
+        width = std::max(width, surface.TextWidth(GetHeaderLine(line) + "  "));
     return width;
 }
 

@@ -159,6 +159,58 @@ TEST(TypedEntryTest, RealEnumerationAndTextEntries)
     EXPECT_EQ(fixture.names->GetText(0), "none");
 }
 
+// Blank and non-numeric entries keep the evaluator's own message; arithmetic
+// faults are no entry errors and go on as their own class. None stores anything.
+TEST(TypedEntryTest, EvaluatorFailuresPassUnchangedAndKeepTheValue)
+{
+    struct Case {
+        const char* text;
+        const char* kind;  // the class that must arrive
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "EAssignError", kNotEvaluated + "entry cannot be blank"},
+        {"abc", "EAssignError", kNotEvaluated + "invalid character(s) in expression"},
+        {"1/0", "EZeroDivide", "Floating point division by zero"},
+        {"0/0", "EInvalidOp", "Invalid floating point operation"},
+        {"1755!", "EOverflow", "Floating point overflow"},
+        {"7%0", "EDivByZero", "Division by zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KindTable fixture;
+        fixture.types->SetInteger(0, 2);
+        TColumn* const evaluating[] = {fixture.types, fixture.nodes, fixture.depths};
+        for (TColumn* column : evaluating) {
+            std::string kind = "none";
+            std::string message;
+            try {
+                column->SetText(0, c.text);
+            } catch (const EAssignError& error) {
+                kind = "EAssignError";
+                message = error.what();
+            } catch (const EZeroDivide& error) {
+                kind = "EZeroDivide";
+                message = error.what();
+            } catch (const EInvalidOp& error) {
+                kind = "EInvalidOp";
+                message = error.what();
+            } catch (const EOverflow& error) {
+                kind = "EOverflow";
+                message = error.what();
+            } catch (const EDivByZero& error) {
+                kind = "EDivByZero";
+                message = error.what();
+            }
+            EXPECT_EQ(kind, c.kind) << column->ClassType()->Name;
+            EXPECT_EQ(message, c.message) << column->ClassType()->Name;
+        }
+        EXPECT_EQ(fixture.types->GetInteger(0), 2);
+        EXPECT_EQ(fixture.nodes->GetInteger(0), 7);
+        EXPECT_EQ(fixture.depths->GetFloat(0), 1.5L);
+    }
+}
+
 // Cells take and show the system's decimal separator.
 TEST(TypedEntryTest, TheCellDecimalSeparatorIsUsedBothWays)
 {
@@ -274,6 +326,7 @@ TEST(ColumnWidthTest, HeadersWidenColumnsBeyondTheirLeastWidth)
     KindTable fixture;
     SoilTables soil;
     fixture.names->Width = 1.5L;
+    fixture.depths->UnitLabel.clear();  // units widen a column too; see below
     const FixedMeasure measure;
     struct Case {
         const char* kind;
@@ -291,6 +344,33 @@ TEST(ColumnWidthTest, HeadersWidenColumnsBeyondTheirLeastWidth)
         EXPECT_EQ(c.column->ColumnWidth(measure), c.least);
         c.column->Header() = {"x", std::string(40, 'w')};  // 42 characters with the two blanks
         EXPECT_EQ(c.column->ColumnWidth(measure), 252);
+    }
+}
+
+// The width must hold the header as shown, unit text included, or the grid cuts it off.
+TEST(ColumnWidthTest, RealColumnsAreWideEnoughForTheirUnits)
+{
+    struct Case {
+        std::vector<std::string> header;
+        const char* label;
+        int32_t system;
+        int32_t width;  // six pixels per character, two blanks appended to the shown line
+    };
+    const Case cases[] = {
+        {{"Depth"}, "L2", 1, 6 * 14},                         // "Depth (ft)  "
+        {{"Depth"}, "L2", 2, 6 * 13},                         // "Depth (m)  "
+        {{"Cohesive", "Strength,"}, "F/L2^2", 1, 6 * 24},     // "Strength, (lbs/ft^2)  "
+        {{"Total Unit Weight of Soil", "Weight,"}, "F/L2^3", 2, 6 * 27},  // the first line is wider
+    };
+    const FixedMeasure measure;
+    for (const Case& c : cases) {
+        TGridTable table;
+        auto column = std::make_unique<TFloatColumn>(table);
+        column->Header() = c.header;
+        column->UnitLabel = c.label;
+        TColumn& attached = table.AttachColumn(std::move(column));
+        table.SetUnitSystem(c.system);
+        EXPECT_EQ(attached.ColumnWidth(measure), c.width) << c.label << " in system " << c.system;
     }
 }
 
