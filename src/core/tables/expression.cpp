@@ -216,7 +216,7 @@ long double Factorial(long double value)
     return value < 0 ? -product : product;
 }
 
-long double HexNumber(const std::string& text)
+long double HexNumber(std::string_view text)
 {
     if (text.size() < 2)
         RaiseEntryError("invalid use of $ (hex function)");
@@ -232,12 +232,16 @@ long double HexNumber(const std::string& text)
     return int32_t(uint32_t(value));
 }
 
-long double EvaluateOperand(const std::string& operand, char decimalSeparator)
+// Each function name or factorial of an operand costs one level of recursion; a chain
+// longer than any real entry is refused before it can exhaust the stack.
+constexpr int kMaxOperandNesting = 1000;
+
+// An operand already freed of "--" and lower-cased; what is left of it after a
+// function name or a factorial needs neither step again.
+long double EvaluateNormalizedOperand(std::string_view text, char decimalSeparator, int nesting)
 {
-    std::string text = operand;
-    for (size_t position; (position = text.find("--")) != std::string::npos;)
-        text.erase(position, 2);
-    text = LowerCase(text);
+    if (nesting > kMaxOperandNesting)
+        RaiseEntryError("invalid expression");
 
     const long double pi = 3.14159265358979323846264338327950288L;
     if (text == "pi")
@@ -251,19 +255,29 @@ long double EvaluateOperand(const std::string& operand, char decimalSeparator)
 
     for (const Function& function : kFunctions) {
         const std::string_view name = function.name;
-        if (text.compare(0, name.size(), name) == 0) {
-            const long double argument = EvaluateOperand(text.substr(name.size()), decimalSeparator);
+        if (text.substr(0, name.size()) == name) {
+            const long double argument =
+                EvaluateNormalizedOperand(text.substr(name.size()), decimalSeparator, nesting + 1);
             return Guarded(function.apply, argument);
         }
     }
     if (!text.empty() && text.back() == '!')
-        return Factorial(EvaluateOperand(text.substr(0, text.size() - 1), decimalSeparator));
+        return Factorial(EvaluateNormalizedOperand(text.substr(0, text.size() - 1),
+                                                   decimalSeparator, nesting + 1));
     if (!text.empty() && text.front() == '$')
         return HexNumber(text);
     long double value;
     if (ParseDecimal(text, value, decimalSeparator))
         return value;
     RaiseEntryError("invalid character(s) in expression");
+}
+
+long double EvaluateOperand(const std::string& operand, char decimalSeparator)
+{
+    std::string text = operand;
+    for (size_t position; (position = text.find("--")) != std::string::npos;)
+        text.erase(position, 2);
+    return EvaluateNormalizedOperand(LowerCase(text), decimalSeparator, 0);
 }
 
 // Powers of whole exponents by repeated squaring, so that huge exponents cost

@@ -286,6 +286,39 @@ TEST(EvaluateExpression, HugeWholeExponentsAnswerAtOnce)
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
 }
 
+std::string Repeated(const std::string& part, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += part;
+    return text;
+}
+
+// Each function name and factorial nests one level; an absurd chain must not exhaust the stack.
+TEST(EvaluateExpression, AbsurdlyDeepChainsAreEntryErrors)
+{
+    const std::string tooDeep[] = {
+        Repeated("sin", 100000) + "1",
+        "3" + Repeated("!", 100000),
+        Repeated("abs", 50000) + "1" + Repeated("!", 50000),
+        "1+" + Repeated("sqrt", 30000) + "4",
+    };
+    for (const std::string& text : tooDeep) {
+        try {
+            EvaluateExpression(text);
+            ADD_FAILURE() << text.substr(0, 20) << "... was accepted";
+        } catch (const EAssignError& error) {
+            EXPECT_STREQ(error.what(), "Entry could not be evaluated:\rinvalid expression")
+                << text.substr(0, 20);
+        }
+    }
+
+    // Long chains that are still sensible entries keep their value.
+    EXPECT_EQ(Evaluated(Repeated("abs", 500) + "2"), "2");
+    EXPECT_EQ(Evaluated("1" + Repeated("!", 500)), "1");
+    EXPECT_EQ(Evaluated(Repeated("ABS", 300) + "PI"), "3.14159265358979324");
+}
+
 TEST(EvaluateExpression, UsesTheGivenSeparator)
 {
     const ValueCase cases[] = {
