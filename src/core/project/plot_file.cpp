@@ -14,8 +14,6 @@
 namespace {
 
 const char* const ReadErrorMessage = "An error occured in running the main program.";
-// The word reader's own text for a file that ends too early.
-const char* const EndOfDataMessage = "This file either invalid or incomplete.";
 
 std::string ChangeFileExtension(const std::string& fileName, const std::string& extension)
 {
@@ -85,12 +83,13 @@ private:
         return {&graphs_.pltDef, &graphs_.pltMom, &graphs_.pltShear, &graphs_.pltSoil};
     }
 
-    // A count without a limit of its own that the rest of the file cannot hold would only size
-    // curves that are never filled.
-    void CheckWordsLeft(int32_t count, size_t wordsPerItem) const
+    // A count without a limit of its own may be far more than the rest of the file holds. Sized
+    // to one item more than the words left can fill, the read still fails at the same word and
+    // keeps what it read, without making items that are never filled.
+    int32_t FillableCount(int32_t count, size_t wordsPerItem) const
     {
-        if (count > 0 && static_cast<size_t>(count) * wordsPerItem > words_->WordsLeft())
-            throw EInOutError(EndOfDataMessage);
+        const size_t most = words_->WordsLeft() / wordsPerItem + 1;
+        return count > 0 && static_cast<size_t>(count) > most ? static_cast<int32_t>(most) : count;
     }
 
     void ReadBlock(int32_t block)
@@ -107,9 +106,9 @@ private:
         TGraphPlot& pressure = graphs_.pltLD;
         TGraphPlot& combine = graphs_.PltCombine;
 
+        pressure.SetLineCount(block == 0 ? 1 : curveCount_);
         const int32_t count = words_->ReadInteger();
         CheckLimit(count, MaxPlotPoints, "earth-pressure points in a block");
-        pressure.SetLineCount(block == 0 ? 1 : curveCount_);
         TLine& curve = pressure.GetLine(block);
         curve.SetPointCount(count);
         pressureCounts_[block] = curve.PointCount();
@@ -156,16 +155,15 @@ private:
         const int32_t curveCount = words_->ReadInteger();
         if (block == 0)
             CheckLimit(curveCount, MaxFirstBlockPYCurves, "p-y curves in the first block");
-        CheckWordsLeft(curveCount, 2);
-        py.SetLineCount(curveCount);
+        // Each curve takes at least its depth and its point count.
+        py.SetLineCount(FillableCount(curveCount, 2));
 
         int32_t longest = 0;
         for (int32_t k = 0; k < py.LineCount(); ++k) {
             TLine& curve = py.GetLine(k);
             curve.Number = words_->ReadFloat();
             const int32_t count = words_->ReadInteger();
-            CheckWordsLeft(count, 2);
-            curve.SetPointCount(count);
+            curve.SetPointCount(FillableCount(count, 2));
             for (int32_t j = 0; j < curve.PointCount(); ++j) {
                 const long double y = words_->ReadFloat();
                 const long double p = words_->ReadFloat();

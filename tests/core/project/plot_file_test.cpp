@@ -435,6 +435,40 @@ TEST_F(PlotFileTest, FileEndingInsideABlockKeepsWhatWasRead)
         EXPECT_EQ(graph->Units(), 2);
 }
 
+TEST_F(PlotFileTest, FileEndingEarlyInBlockTwoKeepsItsCurveCountsAndPoints)
+{
+    // Block 1: one earth-pressure point, one p-y curve at depth 10 of two points, two result
+    // curves of one point.
+    const std::string firstBlock = "1 0 10 8 2\r\n2\r\n1\r\n10 2 1 1 2 2\r\n2 1 0\r\n0 1 1 1 1\r\n";
+    struct Case {
+        const char* what;
+        const char* secondBlock;
+        long double pyDepth;
+        // The curve's points read, then those it held at the places not reached.
+        Points pyPoints;
+    };
+    const Case cases[] = {
+        {"before its earth pressures", "", 10, {{1, 1}, {2, 2}}},
+        {"inside its first p-y curve", "1 0 20 16 4\r\n2\r\n1\r\n20 3 5 5", 20, {{5, 5}, {2, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Read(WriteFile("early.tv4p", firstBlock + c.secondBlock)));
+
+        // The earth-pressure graph has a curve for each block before block 2 is read.
+        EXPECT_EQ(graphs.pltLD.LineCount(), 2);
+        ASSERT_EQ(graphs.pltPY.LineCount(), 1);
+        const TLine& curve = graphs.pltPY.GetLine(0);
+        EXPECT_EQ(curve.Number, c.pyDepth);
+        // Any points beyond are the (0, 0) points a longer curve was given.
+        const Points points = PointsOf(curve);
+        ASSERT_GE(points.size(), c.pyPoints.size());
+        EXPECT_EQ(Points(points.begin(), points.begin() + c.pyPoints.size()), c.pyPoints);
+        for (size_t j = c.pyPoints.size(); j < points.size(); ++j)
+            EXPECT_EQ(points[j], (std::pair<long double, long double>{0, 0})) << "point " << j;
+    }
+}
+
 TEST_F(PlotFileTest, ReadErrorsAreShownOnlyWhenAsked)
 {
     struct Case {
