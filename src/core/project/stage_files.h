@@ -15,16 +15,18 @@
 // modified state, messages and the status line).
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "core/tables/word_reader.h"
 
 class TProgramData;
 
 // A data-file name that its own stage files would overwrite (extension
-// ".st1" to ".st5"); refused before anything is written or deleted.
-class EStageFileNameError : public std::runtime_error {
+// ".st1" to ".st5"); refused before anything is written or deleted. The file
+// commands show it as they show any other file failure.
+class EStageFileNameError : public EInOutError {
 public:
-    explicit EStageFileNameError(const std::string& message) : std::runtime_error(message) {}
+    explicit EStageFileNameError(const std::string& message) : EInOutError(message) {}
 };
 
 // The data file's name with its extension replaced by ".st" and the stage
