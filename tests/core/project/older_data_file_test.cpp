@@ -210,6 +210,45 @@ TEST_F(OlderDataFileTest, Version2SoilValuesAreNotConvertedInAnyUnitSystem) {
     }
 }
 
+// One line of five values fills both parameter rows; the columns it feeds
+// depend on the soil type, and unused positions are dropped.
+TEST_F(OlderDataFileTest, Version2ParameterLineByType) {
+    struct Case {
+        int32_t type;
+        const char* layer;
+        const char* parameters;
+    };
+    const Case cases[] = {
+        {1, "1 5 Clay#1", "11 22 44 55"},
+        {2, "2 5 Clay#1", "11 22 44 55"},
+        {3, "3 5 Clay#1", "11 22 44 55"},
+        {4, "4 5 Sand#1", "11 33 55"},
+        {5, "5 5 Silt#1", "11 33 22 44 55"},
+        {6, "6 5 Strong Rock#1", "11 22"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // The first of the three layers.
+        auto project =
+            Read(Changed("version2.tvd", {{10, std::to_string(c.type) + " 5"}, {11, "11 22 33 44 55"}}), 3);
+        EXPECT_EQ(Messages(), Lines{});
+        EXPECT_EQ(Rows(Table("NewSoil")).at(0), c.layer);
+        EXPECT_EQ(SubRows("NewSoil", 2, 0), (Lines{c.parameters, c.parameters}));
+        EXPECT_EQ(Rows(Table("NewSoil")).at(2), "1 17.5 Clay#3");
+    }
+}
+
+// The long-term block of version 3 makes its surcharge rows from its own G2 line.
+TEST_F(OlderDataFileTest, LongTermSurchargeRowsFromItsOwnLine) {
+    auto project = Read(Changed("version3.tvd", {{31, "0\t8\t70\t5\t0\t3"}}), 2);
+    EXPECT_EQ(Messages(), Lines{});
+    EXPECT_TRUE(project->LongTerm);
+    EXPECT_TRUE(project->UseSurcharge);
+    EXPECT_EQ(Rows(Table("SurchargeTable")), (Lines{"1 70 8 3", "2 5 8 3", "3 0 8 3"}));
+    EXPECT_EQ(project->SurchargeX, 8);
+    EXPECT_EQ(project->LineSurcharge, 5);
+}
+
 TEST_F(OlderDataFileTest, SurchargeRowsOnlyForAPositiveDistance) {
     struct Case {
         const char* line;
