@@ -203,9 +203,11 @@ TEST_F(StageFilesTest, StagesWithoutLinesGetEmptyFiles) {
     // Loading one shows the read error and keeps the tables as they are.
     Load(3);
     state.Modified = true;
+    project->LongTerm = true;
     host.calls.clear();
     Load(4);
     EXPECT_EQ(Messages(), Lines{"This file either invalid or incomplete."});
+    EXPECT_TRUE(project->LongTerm);
     EXPECT_EQ(project->Title, "");
     EXPECT_EQ(project->NodeCount, 30);
     EXPECT_EQ(Table("PileSect").Column(3).GetFloat(0), 3E9L);
@@ -263,6 +265,68 @@ TEST_F(StageFilesTest, GeneratedEarthPressureIsTriangular) {
         LoadStage(p);
         EXPECT_EQ(Messages(), Lines{});
         EXPECT_EQ(p.EarthPressureType, c.loadType);
+    }
+}
+
+// Codes a stage file cannot come to hold through its writer leave their
+// switches as they were; the others set them whatever the other code is.
+TEST_F(StageFilesTest, SwitchesFromTheHeaderCodes) {
+    constexpr int32_t Kept = 5;
+    struct Case {
+        int32_t userRows;  // distributed-load rows written with user pressure, -1 for none
+        int32_t loadType;
+        int32_t pyType;
+        int32_t generatedPressure;
+        int32_t generatePY;
+        bool userPressure;
+    };
+    const Case cases[] = {
+        {-1, 0, 2, 0, 1, false},
+        {-1, 2, 2, 1, 1, false},
+        {-1, 3, 2, Kept, 1, false},
+        {-1, 2, 0, 1, 0, false},
+        {-1, 2, 1, 1, 0, false},
+        {-1, 2, 3, 1, Kept, false},
+        {2, 1, 2, 0, 1, true},
+        {0, 1, 2, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.loadType) + " " + std::to_string(c.pyType) + " " +
+                     std::to_string(c.userRows));
+        TProgramData& p = *project;
+        p.StageCount = 2;
+        p.CurrentStage = 2;
+        p.GeneratePY = 1;
+        p.UserPressure = c.userRows >= 0;
+        if (c.userRows >= 0) {
+            std::vector<std::vector<long double>> rows(static_cast<size_t>(c.userRows), {1, 2});
+            Fill(Table("DistLoad"), rows);
+        }
+        SaveStage(p);
+
+        Lines lines = SplitLines(ReadBytes(Stage(2)));
+        Lines header = Words(lines.at(1));
+        header.at(4) = std::to_string(c.loadType);
+        header.at(5) = std::to_string(c.pyType);
+        lines[1].clear();
+        for (const std::string& word : header) lines[1] += word + " ";
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + "\r\n";
+        WriteBytes(Stage(2), bytes);
+
+        p.GeneratedPressure = Kept;
+        p.GeneratePY = Kept;
+        p.UserPressure = !c.userPressure;
+        p.EarthPressureType = 9;
+        p.LongTerm = true;
+        LoadStage(p);
+        EXPECT_EQ(Messages(), Lines{});
+        EXPECT_EQ(p.EarthPressureType, c.loadType);
+        EXPECT_EQ(p.GeneratedPressure, c.generatedPressure);
+        EXPECT_EQ(p.GeneratePY, c.generatePY);
+        EXPECT_EQ(p.UserPressure, c.userPressure);
+        EXPECT_FALSE(p.LongTerm);
+        EXPECT_EQ(p.LongTermMarker, 2);
     }
 }
 
@@ -367,6 +431,56 @@ TEST_F(StageFilesTest, OlderStagedProjectIsConverted) {
         EXPECT_EQ(Table("PYCurves").Column(2).GetFloat(0), 1);
         EXPECT_EQ(Table("PYCurves").Column(3).GetFloat(0), 1);
     }
+}
+
+// An older stage file makes surcharge rows only from a positive distance;
+// otherwise the table keeps what it held.
+TEST_F(StageFilesTest, OlderStageKeepsSurchargesWithoutADistance) {
+    struct Case {
+        const char* surcharges;  // G2 of the stage file
+        bool useSurcharge;
+        Lines rows;
+    };
+    const Case cases[] = {
+        {"0\t3\t100\t0\t50\t2", true, {"1 100 3 2", "2 0 3 2", "3 50 3 2"}},
+        {"0\t0\t100\t0\t50\t2", false, {"2 20 1 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surcharges);
+        // Stage 1 of the older staged fixture, lines 1 to 16.
+        Lines lines = SplitLines(ReadBytes(Fixtures + "staged4.tvd"));
+        lines.resize(16);
+        lines.at(7) = c.surcharges;
+        std::string bytes;
+        for (const std::string& line : lines) bytes += line + "\r\n";
+        WriteBytes(Stage(1), bytes);
+
+        TProgramData& p = *project;
+        p.UseSurcharge = false;
+        Fill(Table("SurchargeTable"), {{2, 20, 1, 0}});
+        p.NewStageFormat = false;
+        Load(1);
+        EXPECT_EQ(Messages(), Lines{});
+        EXPECT_EQ(p.StageCount, 4);
+        EXPECT_EQ(p.UseSurcharge, c.useSurcharge);
+        const TGridTable& table = Table("SurchargeTable");
+        Lines rows;
+        for (int32_t row = 0; row < table.RowCount(); ++row)
+            rows.push_back(std::to_string(table.Column(0).GetInteger(row)) + " " +
+                           FloatToStr8(table.Column(1).GetFloat(row)) + " " +
+                           FloatToStr8(table.Column(2).GetFloat(row)) + " " +
+                           FloatToStr8(table.Column(3).GetFloat(row)));
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// The data file is read before any stage file is deleted.
+TEST_F(StageFilesTest, SplitOfAMissingDataFileKeepsTheStageFiles) {
+    WriteStages(2);
+    const std::string first = ReadBytes(Stage(1));
+    EXPECT_THROW(SplitStageFile(*project, project->FileName), EInOutError);
+    EXPECT_EQ(ReadBytes(Stage(1)), first);
+    EXPECT_TRUE(fs::exists(Stage(2)));
 }
 
 TEST_F(StageFilesTest, JoinMovesTheStageFilesToTheNewName) {
