@@ -665,6 +665,82 @@ TEST_F(DataFileTest, StageNumberAsMarkerReadsTheFirstStageOnly) {
     EXPECT_EQ(read->Title, "New Wall");
 }
 
+// A hand-written file whose long-term block differs from the first: the
+// long-term codes set the generation switches, but the chosen earth-pressure
+// type, the options the first block switched on and the moment-EI curve count
+// stay; point tables keep exactly the points the file gives.
+TEST_F(DataFileTest, LongTermBlockReadsOverTheFirst) {
+    const Lines lines = {
+        "Both terms",
+        "1 1\t1\t0\t1\t1 1 1 1", "10 12\t100\t1E-5\t0",
+        "1\t3\t0.5\t0",                         // R
+        "0\t10\t1\t1E9",                        // W
+        "1", "1\t2\t3\t100\t0\t0",              // C
+        "1", "4\t5\t1\t10\t0",                  // S
+        "1", "12\t24",                          // D
+        "5\t0\t1\t1",                           // P, a curve without points
+        "0\t10\t1", "1000\t2E9",                // E
+        "9",
+        "Long",
+        "1 0\t1\t0\t2\t2 1 1 5", "10 12\t100\t1E-5\t0",
+        "0\t10\t1\t2E9",
+        "0", "0",
+        "0\t0\t0\t0\t0\t0.036\t1\t0", "0\t0\t0\t0\t0\t0", "0",
+        "1", "4 240 ", "0.0625 0.0  30 0.0  20 0.0  ", "0.0625 0.0  32 0.0  25 0.0  ",
+        "7\t1\t2\t3", "0.5\t300",
+        "0\t10\t1", "2000\t3E9",
+        "0"};
+    auto read = ReadText(JoinLines(lines));
+    EXPECT_EQ(Messages(), Lines{});
+
+    EXPECT_EQ(read->Title, "Long");
+    EXPECT_TRUE(read->LongTerm);
+    EXPECT_EQ(read->LongTermMarker, 9);
+    EXPECT_EQ(read->EarthPressureType, 1);
+    EXPECT_EQ(read->LoadType, 2);
+    EXPECT_EQ(read->PYType, 2);
+    EXPECT_EQ(read->GeneratedPressure, 1);
+    EXPECT_EQ(read->GeneratePY, 1);
+    EXPECT_FALSE(read->UserPressure);
+    EXPECT_TRUE(read->UseRestraints);
+    EXPECT_TRUE(read->UseConcentratedLoads);
+    EXPECT_TRUE(read->UseSprings);
+    EXPECT_TRUE(read->UseExternalPY);
+    EXPECT_TRUE(read->UseEICurves);
+    EXPECT_FALSE(read->UsePYModifiers);
+    EXPECT_EQ(read->ActivePressureFactor, 1.0L);
+
+    TGridTable& loads = Table("DistLoad");
+    EXPECT_EQ(loads.Column(0).GetFloat(0), 1);
+    EXPECT_EQ(loads.Column(1).GetFloat(0), 288);
+
+    TGridTable& soil = Table("LongSoil");
+    ASSERT_EQ(soil.RowCount(), 1);
+    EXPECT_EQ(soil.Column(0).GetInteger(0), 4);
+    EXPECT_EQ(soil.Column(1).GetFloat(0), 20);
+    TGridTable& sand = RowTable(soil, 2, 0);
+    EXPECT_EQ(sand.Caption, "Sand");
+    EXPECT_EQ(sand.Number(), 1);
+    ASSERT_EQ(sand.RowCount(), 2);
+    EXPECT_EQ(sand.Column(0).GetFloat(1), 108);
+    EXPECT_EQ(sand.Column(1).GetFloat(1), 32);
+    EXPECT_EQ(sand.Column(2).GetFloat(1), 25);
+
+    TGridTable& curves = Table("PYCurves");
+    EXPECT_EQ(curves.Column(0).GetInteger(0), 7);
+    EXPECT_EQ(curves.Column(3).GetFloat(0), 3);
+    TGridTable& points = RowTable(curves, 1, 0);
+    ASSERT_EQ(points.RowCount(), 1);  // below its MinRows, as the file gives it
+    EXPECT_EQ(points.Column(1).GetFloat(0), 300);
+
+    TGridTable& eiCurves = Table("MEICurves");
+    ASSERT_EQ(eiCurves.RowCount(), 1);
+    TGridTable& eiPoints = RowTable(eiCurves, 2, 0);
+    ASSERT_EQ(eiPoints.RowCount(), 1);
+    EXPECT_EQ(eiPoints.Column(0).GetFloat(0), 2000);
+    EXPECT_EQ(eiPoints.Column(1).GetFloat(0), 3E9L);
+}
+
 TEST_F(DataFileTest, LineEndsOfOtherSystemsRead) {
     const std::string golden = ReadBytes(GoldenFile);
     for (const char* lineEnd : {"\n", "\r"}) {
