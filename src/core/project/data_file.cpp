@@ -116,6 +116,10 @@ void WriteFileReplacing(const std::string& fileName, const std::string& text) {
         if (!error) target = resolved;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // Renaming over a file needs only the folder's permission, so a read-only data file
+    // would be replaced where writing it directly fails: refuse it as that write would.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        FileFailure("Cannot create file", fileName, errno);
 
     static unsigned serial = 0;
     std::string tempName;

@@ -821,6 +821,18 @@ TEST_F(DataFileTest, FailedSaveKeepsTheOldFileAndTheModifiedState) {
     EXPECT_TRUE(state.IsModified());
 }
 
+TEST_F(DataFileTest, ReadOnlyDataFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    WriteBytes(Path("wall.tv4d"), "kept");
+    fs::permissions(Path("wall.tv4d"), fs::perms::owner_read);
+    auto project = NewProject();
+    state.Modified = true;
+    EXPECT_THROW(WriteDataFile(*project), EInOutError);
+    fs::permissions(Path("wall.tv4d"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(Path("wall.tv4d")), "kept");
+    EXPECT_TRUE(state.IsModified());
+}
+
 TEST_F(DataFileTest, FileNameStaysAbsoluteWhenTheCurrentFolderChanges) {
     const fs::path before = fs::current_path();
     WriteBytes(Path("relative.tv4d"), ReadBytes(GoldenFile));
