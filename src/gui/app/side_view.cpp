@@ -96,7 +96,7 @@ TGridTable& SectionTable(const TMainState& main) { return main.Table("PileSect")
 // The client area: the drawing surface under the label and the button.
 class TSideViewClient : public QWidget {
 public:
-    TSideViewClient(TDlgSideView& view) : view_(view)
+    explicit TSideViewClient(TDlgSideView& view) : view_(view)
     {
         setMouseTracking(true);
         // Without a drawing the window shows only its own background.
