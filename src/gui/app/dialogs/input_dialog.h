@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "gui/tables/child_window.h"
+
+class QCloseEvent;
+class TMainState;
+class TProgramData;
+
+// The life cycle the input dialogs share. Each is a fixed-size child window of
+// the main window that loads the project's values whenever it becomes the
+// active child window and stores them whenever it stops being active and when
+// it closes. While its focused numeric field holds an invalid entry it stores
+// nothing: it comes back to the front instead of being left, and refuses to
+// close. Closing frees it and clears its open flag in the main state.
+class TInputDialog : public QMdiSubWindow, public TChildWindow {
+    Q_OBJECT
+public:
+    // The window goes on reporting state changes while it is taken apart.
+    ~TInputDialog() override;
+
+    // The activation step: every control takes the project's value. Also run on
+    // its own to show the values again after a unit change.
+    virtual void FormActivate() = 0;
+
+    // The deactivation step: stores the values unless the focused numeric field
+    // is invalid, which brings the dialog back to the front instead.
+    void FormDeactivate();
+
+    // TChildWindow: what the main window runs before a menu opens.
+    void DeactivateStep() override { FormDeactivate(); }
+
+    // The control that has the focus in this dialog, or had it last.
+    QWidget* ActiveControl() const { return activeControl_; }
+
+protected:
+    // openFlag: the main state's flag of this dialog.
+    TInputDialog(TMainState& state, bool TMainState::*openFlag, const QString& caption,
+                 bool minimizeBox);
+
+    // Puts the contents into the window, whose size then stays fixed.
+    void SetContents(QWidget* contents);
+
+    // Stores every value into the project; runs only once the focused entry is valid.
+    virtual void StoreValues() = 0;
+
+    TMainState& State() const { return state_; }
+    // The current project: a dialog outlives the project it was opened on.
+    static TProgramData& Project();
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void FocusChanged(QWidget* old, QWidget* now);
+    bool FocusedEntryValid();
+    void ComeBack();
+
+    TMainState& state_;
+    bool TMainState::*openFlag_;
+    QPointer<QWidget> activeControl_;
+    // Set once the close is accepted: the window goes on reporting its
+    // deactivation while it goes away, with nothing left to store.
+    bool closed_ = false;
+    // The project whose values the controls hold but could not store: the
+    // activation that brings the dialog back must not overwrite what the user
+    // still has to mend. A project opened meanwhile is loaded as usual.
+    const TProgramData* keptFor_ = nullptr;
+};

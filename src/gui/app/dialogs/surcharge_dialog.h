@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gui/app/dialogs/input_dialog.h"
+
+class QPushButton;
+
+// "Additional Surcharge": a picture and the button to the surcharge table. It
+// has no values of its own to load or store.
+class TDlgRebar : public TInputDialog {
+    Q_OBJECT
+public:
+    explicit TDlgRebar(TMainState& state);
+
+    void FormActivate() override {}
+
+    QPushButton* btnSurcharge() const { return btnSurcharge_; }
+
+protected:
+    void StoreValues() override {}
+
+private:
+    void btnSurchargeClick();
+
+    QPushButton* btnSurcharge_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "gui/app/dialogs/input_dialog.h"
+#include "gui/app/dialogs/numeric_fields.h"
+
+// "Wall Configuration": free height, the two widths, the water tables on both
+// sides, the surcharge at the top of the backfill, its slope and the factor on
+// the active earth pressure. It never marks the project modified.
+class TdlgCSD : public TInputDialog {
+    Q_OBJECT
+public:
+    explicit TdlgCSD(TMainState& state);
+
+    void FormActivate() override;
+
+    // By component name: deHL, deWidth, dePYW, deHW, DeHW2, deSP, beta, deGw.
+    TDataEdit* Field(const char* name) const;
+
+protected:
+    void StoreValues() override;
+
+private:
+    std::vector<TNumericControl> fields_;
+};
+
+// The fields from top to bottom, the order in which they are loaded and stored.
+extern const TNumericField WallConfigurationFields[8];
