@@ -1,0 +1,242 @@
+#include "core/graphs/graph_scales.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// Far enough outside any target to be clipped, small enough that line ends stay exact integers.
+constexpr long double kPixelLimit = 1 << 30;
+
+int32_t ToPixel(long double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value > kPixelLimit)
+        value = kPixelLimit;
+    if (value < -kPixelLimit)
+        value = -kPixelLimit;
+    return int32_t(std::llrint(value));
+}
+
+// v moved outwards to a multiple of 10^exponent. Scaling by a whole power of ten instead of
+// dividing by a fraction keeps bounds such as -0.01 at the real nearest to the decimal.
+long double RoundOutwards(long double v, int exponent)
+{
+    if (exponent >= 0) {
+        const long double unit = std::pow(10.0L, exponent);
+        return RoundAwayFromZero(v / unit) * unit;
+    }
+    const long double scale = std::pow(10.0L, -exponent);
+    return RoundAwayFromZero(v * scale) / scale;
+}
+
+void RoundRange(long double& low, long double& high)
+{
+    if (high == low) {
+        high += 0.01L;
+        low -= 0.01L;
+    }
+    const long double range = high - low;
+    if (!std::isfinite(range) || !(range > 0))
+        return;
+    const long double a = std::log10(range);
+    int exponent = int(std::floor(a));
+    // Leading digits below 3 round to a tenth of the power of ten: 250 to tens, 500 to hundreds.
+    if (a - std::floor(a) < std::log10(3.0L))
+        --exponent;
+    low = RoundOutwards(low, exponent);
+    high = RoundOutwards(high, exponent);
+}
+
+// The tick index range of one axis. The values are accumulated step by step, as the last tick at
+// a bound depends on that arithmetic.
+bool TickIndexRange(long double low, long double high, long double step, int32_t& lowIndex,
+                    int32_t& highIndex)
+{
+    if (!std::isfinite(step) || !(step > 0) || !std::isfinite(low) || !std::isfinite(high))
+        return false;
+    // Zooming keeps at least a twentieth of the full range, so sane scales stay far below this.
+    if ((std::fabs(low) + std::fabs(high)) / step > 1e7L)
+        return false;
+    long double v = 0;
+    int32_t index = 0;
+    while (v - step >= low) {
+        v -= step;
+        --index;
+    }
+    lowIndex = index;
+    v = 0;
+    index = 0;
+    while (v + step <= high) {
+        v += step;
+        ++index;
+    }
+    highIndex = index;
+    return true;
+}
+
+} // namespace
+
+int32_t GraphLineCount(const TGraphPlot& plot, int graph)
+{
+    switch (graph) {
+    case kMiddleGraph:
+        return plot.LineCount2();
+    case kRightGraph:
+        return plot.LineCount3();
+    default:
+        return plot.LineCount();
+    }
+}
+
+const TLine& GraphLine(const TGraphPlot& plot, int graph, int32_t i)
+{
+    switch (graph) {
+    case kMiddleGraph:
+        return plot.GetLine2(i);
+    case kRightGraph:
+        return plot.GetLine3(i);
+    default:
+        return plot.GetLine(i);
+    }
+}
+
+int32_t RoundAwayFromZero(long double v)
+{
+    constexpr long double limit = std::numeric_limits<int32_t>::max();
+    if (std::isnan(v))
+        return 0;
+    const long double rounded = v > 0 ? std::ceil(v) : std::floor(v);
+    if (rounded > limit)
+        return std::numeric_limits<int32_t>::max();
+    if (rounded < -limit)
+        return -std::numeric_limits<int32_t>::max();
+    return int32_t(rounded);
+}
+
+TExtents ComputeExtents(const TGraphPlot& plot, int graph)
+{
+    TExtents extents;
+    for (int32_t i = 0; i < GraphLineCount(plot, graph); ++i) {
+        const TLine& line = GraphLine(plot, graph, i);
+        for (int32_t j = 0; j < line.PointCount(); ++j) {
+            const TFloatPoint& point = line.GetPoint(j);
+            if (point.X < extents.XMin)
+                extents.XMin = point.X;
+            else if (point.X > extents.XMax)
+                extents.XMax = point.X;
+            if (point.Y < extents.YMin)
+                extents.YMin = point.Y;
+            else if (point.Y > extents.YMax)
+                extents.YMax = point.Y;
+        }
+    }
+    RoundRange(extents.YMin, extents.YMax);
+    RoundRange(extents.XMin, extents.XMax);
+    return extents;
+}
+
+TPixelPoint DataToPixel(const TFloatPoint& point, const TExtents& extents, const TPixelRect& rect,
+                        bool xOnTop)
+{
+    const long double fx = (point.X - extents.XMin) / (extents.XMax - extents.XMin);
+    const long double fy = (point.Y - extents.YMin) / (extents.YMax - extents.YMin);
+    TPixelPoint pixel;
+    pixel.X = rect.Left + ToPixel(fx * (rect.Right - rect.Left));
+    const int32_t c = ToPixel(fy * (rect.Bottom - rect.Top));
+    pixel.Y = xOnTop ? rect.Top + c : rect.Bottom - c;
+    return pixel;
+}
+
+TFloatPoint PixelToData(TPixelPoint pixel, const TExtents& extents, const TPixelRect& rect,
+                        bool xOnTop)
+{
+    TFloatPoint point;
+    if (pixel.X < rect.Left || pixel.X > rect.Right || rect.Right == rect.Left ||
+        rect.Bottom == rect.Top)
+        return point;
+    const long double width = rect.Right - rect.Left;
+    const long double height = rect.Bottom - rect.Top;
+    point.X = extents.XMin + (pixel.X - rect.Left) / width * (extents.XMax - extents.XMin);
+    const long double f = xOnTop ? (pixel.Y - rect.Top) / height : (rect.Bottom - pixel.Y) / height;
+    point.Y = extents.YMin + f * (extents.YMax - extents.YMin);
+    return point;
+}
+
+TFloatPoint PixelToDataThree(TPixelPoint pixel, const TExtents (&extents)[3],
+                             const TPixelRect (&rects)[3], bool xOnTop)
+{
+    for (int graph = 0; graph < 3; ++graph) {
+        if (pixel.X >= rects[graph].Left && pixel.X <= rects[graph].Right)
+            return PixelToData(pixel, extents[graph], rects[graph], xOnTop);
+    }
+    return TFloatPoint();
+}
+
+long double RoundedTickStep(long double s)
+{
+    const long double g = std::pow(10.0L, std::floor(std::log10(s)));
+    const long double k = std::trunc(s / g);
+    if (k <= 1)
+        return g;
+    if (k <= 4)
+        return 2 * g;
+    if (k <= 8)
+        return 5 * g;
+    if (k <= 10)
+        return 10 * g;
+    return s;
+}
+
+bool ComputeTicks(const TExtents& extents, const TPixelRect& rect, int32_t divisor,
+                  TTickRecord& ticks)
+{
+    if (divisor <= 0)
+        return false;
+    const int32_t nx = std::abs(rect.Right - rect.Left) / divisor;
+    const int32_t ny = std::abs(rect.Bottom - rect.Top) / divisor;
+    if (nx == 0 || ny == 0)
+        return false;
+    TTickRecord result;
+    result.TickStep.X = RoundedTickStep((extents.XMax - extents.XMin) / nx) / 5;
+    result.TickStep.Y = RoundedTickStep((extents.YMax - extents.YMin) / ny) / 5;
+    if (!TickIndexRange(extents.XMin, extents.XMax, result.TickStep.X, result.XLow, result.XHigh) ||
+        !TickIndexRange(extents.YMin, extents.YMax, result.TickStep.Y, result.YLow, result.YHigh))
+        return false;
+    ticks = result;
+    return true;
+}
+
+std::vector<TTickMark> XTickMarks(const TTickRecord& ticks, const TExtents& extents,
+                                  const TPixelRect& rect, bool xOnTop)
+{
+    std::vector<TTickMark> marks;
+    if (ticks.XHigh == ticks.XLow)
+        return marks;
+    for (int32_t i = ticks.XLow; i <= ticks.XHigh; ++i) {
+        const long double v = i * ticks.TickStep.X;
+        const int32_t x = DataToPixel({v, 0}, extents, rect, xOnTop).X;
+        if (x < rect.Left || x > rect.Right)
+            continue;
+        marks.push_back({i, v, x, i % 5 == 0});
+    }
+    return marks;
+}
+
+std::vector<TTickMark> YTickMarks(const TTickRecord& ticks, const TExtents& extents,
+                                  const TPixelRect& rect, bool xOnTop)
+{
+    std::vector<TTickMark> marks;
+    if (ticks.YHigh == ticks.YLow)
+        return marks;
+    for (int32_t i = ticks.YLow; i <= ticks.YHigh; ++i) {
+        const long double v = i * ticks.TickStep.Y;
+        const int32_t y = DataToPixel({0, v}, extents, rect, xOnTop).Y;
+        if (y < rect.Top || y > rect.Bottom)
+            continue;
+        marks.push_back({i, v, y, i % 5 == 0});
+    }
+    return marks;
+}
