@@ -1,4 +1,5 @@
 #include "core/project/analysis_run.h"
+#include "core/project/file_names.h"
 
 #include <filesystem>
 #include <system_error>
@@ -20,22 +21,6 @@ const char* const ReinitializeMessage = "Attempt to reinitialize DLL";
 const char* const InitializeFailedMessage = "Attempt to initialize DLL failed";
 const char* const CompletedMessage =
     "Computations are completed. Please, check output file for results or error messages.";
-
-// The file part's extension, from its last '.', is replaced; a file part
-// without one gets the extension appended.
-std::string ChangeFileExtension(const std::string& fileName, const std::string& extension) {
-    const size_t slash = fileName.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t point = fileName.rfind('.');
-    if (point == std::string::npos || point < nameStart) return fileName + extension;
-    return fileName.substr(0, point) + extension;
-}
-
-bool FileExists(const std::string& fileName) {
-    std::error_code error;
-    const std::filesystem::path path(fileName);
-    return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
-}
 
 // The folder is made absolute before it becomes current, so that a relative
 // one still names the same folder afterwards.

@@ -22,6 +22,25 @@ bool EqualsIgnoringCase(const std::string& left, const std::string& right) {
 
 }  // namespace
 
+size_t ExtensionStart(const std::string& fileName) {
+    const size_t slash = fileName.rfind('/');
+    const size_t point = fileName.rfind('.');
+    if (point == std::string::npos || (slash != std::string::npos && point < slash))
+        return std::string::npos;
+    return point;
+}
+
+std::string ChangeFileExtension(const std::string& fileName, const std::string& extension) {
+    const size_t point = ExtensionStart(fileName);
+    return (point == std::string::npos ? fileName : fileName.substr(0, point)) + extension;
+}
+
+bool FileExists(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::path path(fileName);
+    return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
+}
+
 std::string DisplayFileName(const std::string& fileName) {
     const size_t slash = fileName.rfind('/');
     std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);

@@ -3,7 +3,17 @@
 // File names as the main window shows and keeps them. Paths use '/'; the
 // extension of a name is its file part from the last '.' on.
 
+#include <cstddef>
 #include <string>
+
+// Where the extension of the name's file part begins (its last '.'), or npos without one.
+size_t ExtensionStart(const std::string& fileName);
+
+// The name with its extension replaced; a name without one gets the extension appended.
+std::string ChangeFileExtension(const std::string& fileName, const std::string& extension);
+
+// True when the name denotes an existing file that is not a folder.
+bool FileExists(const std::string& fileName);
 
 // The name shown in the caption and in messages: the file part, with
 // everything from its first '.' removed when the extension is ".tvd" in any

@@ -7,6 +7,7 @@
 
 #include "core/graphs/result_graphs.h"
 #include "core/project/program_data.h"
+#include "core/project/file_names.h"
 #include "core/project/project_host.h"
 #include "core/tables/table_model.h"
 #include "core/tables/word_reader.h"
@@ -14,23 +15,6 @@
 namespace {
 
 const char* const ReadErrorMessage = "An error occured in running the main program.";
-
-std::string ChangeFileExtension(const std::string& fileName, const std::string& extension)
-{
-    const size_t slash = fileName.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || dot < nameStart)
-        return fileName + extension;
-    return fileName.substr(0, dot) + extension;
-}
-
-bool FileExists(const std::string& fileName)
-{
-    std::error_code error;
-    const std::filesystem::path path(fileName);
-    return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
-}
 
 void CheckLimit(int32_t count, int32_t limit, const char* what)
 {

@@ -1,4 +1,5 @@
 #include "core/project/stage_files.h"
+#include "core/project/file_names.h"
 
 #include <cerrno>
 #include <cstring>
@@ -43,13 +44,6 @@ TMainState& MainOf(const TProgramData& project) {
 }
 
 // The file part's extension, from its last '.'; empty when there is none.
-size_t ExtensionStart(const std::string& fileName) {
-    const size_t slash = fileName.rfind('/');
-    const size_t point = fileName.rfind('.');
-    if (point == std::string::npos || (slash != std::string::npos && point < slash))
-        return std::string::npos;
-    return point;
-}
 
 // A data file named like one of its own stage files would be overwritten by it.
 void RefuseStageFileName(const std::string& dataFileName) {
@@ -119,7 +113,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-bool FileExists(const std::string& fileName) {
+bool PathExists(const std::string& fileName) {
     std::error_code error;
     return fs::exists(fs::path(fileName), error);
 }
@@ -186,9 +180,7 @@ void ReadStageBlocks(TProgramData& p, TMainState& main, TDataFileReader& reader)
 }  // namespace
 
 std::string StageFileNameFor(const std::string& dataFileName, int32_t stage) {
-    const size_t point = ExtensionStart(dataFileName);
-    const std::string base = point == std::string::npos ? dataFileName : dataFileName.substr(0, point);
-    return base + ".st" + std::to_string(stage);
+    return ChangeFileExtension(dataFileName, ".st" + std::to_string(stage));
 }
 
 std::string StageStatusText(int32_t stage) {
@@ -237,7 +229,7 @@ void SaveStage(TProgramData& project) {
 
 void LoadStage(TProgramData& project) {
     project.StageFileName = StageFileNameFor(project.FileName, project.CurrentStage);
-    if (FileExists(project.StageFileName)) ReadStageFile(project, project.StageFileName);
+    if (PathExists(project.StageFileName)) ReadStageFile(project, project.StageFileName);
 }
 
 void SplitStageFile(const TProgramData& project, const std::string& dataFileName) {
