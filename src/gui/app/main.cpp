@@ -1,10 +1,33 @@
+#include <exception>
+#include <memory>
+
+#include "core/tables/column_kinds.h"
 #include "gui/app/application.h"
 #include "gui/app/main_form.h"
+#include "gui/app/messages.h"
+#include "gui/app/text_codec.h"
 
 int main(int argc, char** argv)
 {
     TApplication application(argc, argv);
-    TMainForm mainForm;
-    mainForm.show();
-    return application.exec();
+    // The tables that the main window makes read their columns by kind.
+    RegisterColumnKinds();
+    int result = 1;
+    {
+        std::unique_ptr<TMainForm> mainForm;
+        try {
+            mainForm = std::make_unique<TMainForm>();
+        } catch (const std::exception& error) {
+            ShowError(FromAnsi(error.what()));
+            return 1;
+        }
+        mainForm->show();
+        result = application.exec();
+    }
+    try {
+        UnregisterColumnKinds();
+    } catch (const std::exception& error) {
+        ShowError(FromAnsi(error.what()));
+    }
+    return result;
 }
