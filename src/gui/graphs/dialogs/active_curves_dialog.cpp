@@ -1,5 +1,6 @@
 #include "gui/graphs/dialogs/active_curves_dialog.h"
 
+#include <QFontDatabase>
 #include <QShowEvent>
 #include <QStyle>
 
@@ -41,6 +42,8 @@ TfrmActiveLines::TfrmActiveLines(const TLineNameList& lineNames, TActiveFlagList
     Label2 = new QLabel(QStringLiteral("Curve"), this);
     lbLines = new QListWidget(this);
     lbLines->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The flags are all of one width; in a fixed-pitch font the names after them form a column.
+    lbLines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     ActivateDesactivateButton = AddModalButton(QStringLiteral("Activate/Desactivate Selected"), mrNone);
     ActivateButton = AddModalButton(QStringLiteral("Activate All"), mrNone);

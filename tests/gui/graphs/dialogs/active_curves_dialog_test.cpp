@@ -80,6 +80,9 @@ private slots:
                                   " yes :    Load #4", " yes :    Load #5"}));
             QCOMPARE(dialog->lbLines->currentRow(), 0);
             QCOMPARE(dialog->lbLines->selectedItems(), QList<QListWidgetItem*>{dialog->lbLines->item(0)});
+            // The names form a column after flags of either kind.
+            const QFontMetrics metrics(dialog->lbLines->font());
+            QCOMPARE(metrics.horizontalAdvance(" yes :    "), metrics.horizontalAdvance(" no  :    "));
             QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
         });
     }
