@@ -71,8 +71,8 @@ TfrmActiveLines::TfrmActiveLines(const TLineNameList& lineNames, TActiveFlagList
     connect(lbLines, &QListWidget::itemDoubleClicked, this, &TfrmActiveLines::lbLinesDblClick);
     connect(ActivateDesactivateButton, &QPushButton::clicked, this,
             &TfrmActiveLines::ActivateDesactivateButtonClick);
-    connect(ActivateButton, &QPushButton::clicked, this, [this] { SetAll(true); });
-    connect(DesactivateButton, &QPushButton::clicked, this, [this] { SetAll(false); });
+    connect(ActivateButton, &QPushButton::clicked, this, &TfrmActiveLines::ActivateButtonClick);
+    connect(DesactivateButton, &QPushButton::clicked, this, &TfrmActiveLines::DesactivateButtonClick);
     resize(320, 340);
 }
 
@@ -105,8 +105,12 @@ void TfrmActiveLines::resizeEvent(QResizeEvent* event)
 void TfrmActiveLines::showEvent(QShowEvent* event)
 {
     TGraphDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmActiveLines::FormShow()
+{
     Resizes();
     lbLines->clear();
     for (size_t i = 0; i < LineNameList.size(); ++i) {

@@ -38,8 +38,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FormShow();
     void lbLinesDblClick();
     void ActivateDesactivateButtonClick();
+    void ActivateButtonClick() { SetAll(true); }
+    void DesactivateButtonClick() { SetAll(false); }
     void SetAll(bool active);
 
     const TLineNameList& LineNameList;

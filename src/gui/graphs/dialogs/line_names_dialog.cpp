@@ -62,7 +62,7 @@ TfrmLineNames::TfrmLineNames(TLineNameList& lineNames, QWidget* parent)
 
     // Every change of the selected entry shows it, the arrow keys' too: an edit that still held
     // the entry left would be written over the entry moved to.
-    connect(lbLines, &QListWidget::itemSelectionChanged, this, &TfrmLineNames::ShowSelection);
+    connect(lbLines, &QListWidget::itemSelectionChanged, this, &TfrmLineNames::lbLinesClick);
     edLine->installEventFilter(this);
     resize(260, 300);
 }
@@ -104,8 +104,12 @@ void TfrmLineNames::resizeEvent(QResizeEvent* event)
 void TfrmLineNames::showEvent(QShowEvent* event)
 {
     TGraphDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmLineNames::FormShow()
+{
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QRect frame = frameGeometry();
     frame.moveCenter(screen.center());
@@ -119,10 +123,10 @@ void TfrmLineNames::showEvent(QShowEvent* event)
         lbLines->setCurrentRow(0);
     else
         edLine->clear();
-    ShowSelection();
+    lbLinesClick();
 }
 
-void TfrmLineNames::ShowSelection()
+void TfrmLineNames::lbLinesClick()
 {
     QListWidgetItem* item = SelectedItem();
     if (!item)
@@ -133,7 +137,7 @@ void TfrmLineNames::ShowSelection()
     edLine->setText(item->text());
 }
 
-void TfrmLineNames::StoreEditedName()
+void TfrmLineNames::edLineExit()
 {
     QListWidgetItem* item = SelectedItem();
     // Without a selected entry there is no curve to name.
@@ -152,7 +156,7 @@ bool TfrmLineNames::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                StoreEditedName();
+                edLineExit();
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
@@ -165,7 +169,7 @@ bool TfrmLineNames::eventFilter(QObject* watched, QEvent* event)
                 break;
             default:
                 if (isVisible())
-                    StoreEditedName();
+                    edLineExit();
                 break;
             }
         }
@@ -175,10 +179,15 @@ bool TfrmLineNames::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmLineNames::done(int result)
 {
+    FormClose();
+    TGraphDialog::done(result);
+}
+
+void TfrmLineNames::FormClose()
+{
     const int count = std::min<int>(lbLines->count(), int(LineNameList.size()));
     for (int i = 0; i < count; ++i)
         LineNameList[size_t(i)] = ToAnsi(lbLines->item(i)->text());
-    TGraphDialog::done(result);
 }
 
 bool EditLineNames(QWidget* parent, TLineNameList& lineNames)

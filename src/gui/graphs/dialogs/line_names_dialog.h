@@ -32,9 +32,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FormShow();
     void FormResize();
-    void ShowSelection();
-    void StoreEditedName();
+    void FormClose();
+    // Shows the selected entry in the edit.
+    void lbLinesClick();
+    // Writes the edit into the selected entry, refusing an empty name.
+    void edLineExit();
     QListWidgetItem* SelectedItem() const;
 
     TLineNameList& LineNameList;

@@ -1,3 +1,4 @@
+#include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -78,6 +79,9 @@ private slots:
             QCOMPARE(dialog->lbLines->currentRow(), 0);
             QCOMPARE(dialog->edLine->text(), QStringLiteral("Load #1"));
             QCOMPARE(dialog->edLine->palette().color(QPalette::Base), QColor(Qt::white));
+            const QPoint offCentre = dialog->frameGeometry().center() -
+                                     QGuiApplication::primaryScreen()->geometry().center();
+            QVERIFY2(offCentre.manhattanLength() <= 2, "the dialog stands in the middle of the screen");
             // The buttons are no tab stops: Tab goes round the list and the edit only.
             QTest::mouseClick(dialog->edLine, Qt::LeftButton);
             QTest::keyClick(dialog->edLine, Qt::Key_Tab);
