@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -130,7 +131,8 @@ void TStringGrid::SetCell(int col, int row, const QString& text)
     cells_[col][row] = text;
     if (col == col_ && row == row_ && editor_->text() != text) {
         editor_->setText(text);
-        editor_->selectAll();
+        if (editor_->hasFocus())
+            editor_->selectAll();
     }
     viewport()->update();
 }
@@ -388,7 +390,11 @@ void TStringGrid::LoadEditor()
     const QString text = Cell(col_, row_);
     if (editor_->text() != text)
         editor_->setText(text);
-    editor_->selectAll();
+    // Typing over a cell just entered replaces its text; an unfocused grid shows no selection.
+    if (editor_->hasFocus())
+        editor_->selectAll();
+    else
+        editor_->deselect();
     PlaceEditor();
 }
 
@@ -500,6 +506,17 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == editor_ && event->type() == QEvent::KeyPress)
         return HandleNavigationKey(static_cast<QKeyEvent*>(event), true);
+    if (watched == editor_ && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason)
+            QTimer::singleShot(0, editor_, [this] {
+                if (editor_->hasFocus())
+                    editor_->selectAll();
+            });
+    }
+    if (watched == editor_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        editor_->deselect();
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 

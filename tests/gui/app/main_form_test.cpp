@@ -201,6 +201,7 @@ private slots:
     {
         TMainForm form;
         form.show();
+        form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         TGridTable& modifiers = form.Table("PYMod");
         modifiers.ShowEditor();

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "core/project/program_data.h"
 #include "core/tables/table_model.h"
 #include "gui/app/main_form.h"
 #include "gui/app/text_codec.h"
@@ -63,6 +64,7 @@ private slots:
         watchdog_ = std::make_unique<ModalDialogWatchdog>();
         form_ = std::make_unique<TMainForm>();
         form_->show();
+        form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
 
@@ -481,6 +483,40 @@ private slots:
         QCOMPARE(soil.Cell(2, 0).AsTable()->Form(), nullptr);
     }
 
+    void subTableCaptionFollowsItsRow()
+    {
+        TGridTable& soil = form_->Table("NewSoil");
+        soil.SetRowCount(3);
+        soil.ShowEditor();
+        TTableForm* editor = EditorOf(soil);
+        QTest::mouseClick(editor->RowButton(2, 2), Qt::LeftButton);
+        QPointer<TTableForm> third = EditorOf(*soil.Cell(2, 2).AsTable());
+        QTest::mouseClick(editor->RowButton(2, 1), Qt::LeftButton);
+        QPointer<TTableForm> second = EditorOf(*soil.Cell(2, 1).AsTable());
+        QCOMPARE(third->windowTitle(), QStringLiteral("Clay  3"));
+
+        form_->ClientArea()->setActiveSubWindow(editor);
+        ClickCell(editor, 2, editor->HeaderRows() + 1);
+        QTest::mouseClick(editor->BtnDel(), Qt::LeftButton);
+        QVERIFY(second.isNull());
+        QVERIFY(third);
+        QCOMPARE(third->windowTitle(), QStringLiteral("Clay  2"));
+        QCOMPARE(editor->RowButton(2, 1)->text(), QStringLiteral("2: Clay"));
+        QCOMPARE(editor->Grid()->Cell(0, editor->HeaderRows() + 1), QStringLiteral("2"));
+    }
+
+    void followsAUnitChangeOfTheProject()
+    {
+        TGridTable& modifiers = form_->Table("PYMod");
+        modifiers.Cell(0, 0).SetFloat(10);
+        modifiers.ShowEditor();
+        TTableForm* editor = EditorOf(modifiers);
+        QCOMPARE(editor->Grid()->Cell(1, 0), QStringLiteral("Depth (ft)  "));
+        ProgramData->SetUnits(2);
+        QCOMPARE(editor->Grid()->Cell(1, 0), QStringLiteral("Depth (m)  "));
+        QCOMPARE(editor->Grid()->Cell(1, 1), QStringLiteral("3.048"));
+    }
+
     void draggingAnEdgeSnapsToWholeColumnsAndRows()
     {
         TGridTable& springs = form_->Table("SoilStrength");
@@ -493,6 +529,7 @@ private slots:
         // The right edge, dragged in by a little more than half the last column.
         const QPoint start(editor->width() - 2, editor->height() / 2);
         QTest::mouseMove(editor, start);
+        QTest::qWait(20);
         QTest::mousePress(editor, Qt::LeftButton, {}, start);
         QTest::mouseMove(editor, start - QPoint(editor->Grid()->ColWidth(5) * 2 / 3, 0));
         QTest::mouseRelease(editor, Qt::LeftButton, {}, start - QPoint(editor->Grid()->ColWidth(5) * 2 / 3, 0));
