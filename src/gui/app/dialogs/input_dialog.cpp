@@ -42,6 +42,12 @@ TProgramData& TInputDialog::Project()
     return ProgramData.Get();
 }
 
+void TInputDialog::FormActivate()
+{
+    loadedFor_ = &Project();
+    LoadValues();
+}
+
 void TInputDialog::FormDeactivate()
 {
     if (closed_)
@@ -50,8 +56,8 @@ void TInputDialog::FormDeactivate()
         ComeBack();
         return;
     }
-    keptFor_ = nullptr;
-    StoreValues();
+    if (HoldsCurrentProject())
+        StoreValues();
 }
 
 void TInputDialog::closeEvent(QCloseEvent* event)
@@ -61,8 +67,8 @@ void TInputDialog::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        keptFor_ = nullptr;
-        StoreValues();
+        if (HoldsCurrentProject())
+            StoreValues();
         closed_ = true;
         state_.*openFlag_ = false;
     }
@@ -76,13 +82,21 @@ void TInputDialog::WindowStateChanged(Qt::WindowStates oldState, Qt::WindowState
     const bool wasActive = oldState.testFlag(Qt::WindowActive);
     const bool isActive = newState.testFlag(Qt::WindowActive);
     if (isActive && !wasActive) {
-        if (keptFor_ != &Project()) {
-            keptFor_ = nullptr;
+        if (!EntryToMend())
             FormActivate();
-        }
     } else if (wasActive && !isActive) {
         FormDeactivate();
     }
+}
+
+QWidget* TInputDialog::ActiveControl() const
+{
+    // The window forgets its focus child when it loses the activation; the one
+    // remembered from the focus changes stands in then.
+    QWidget* focused = focusWidget();
+    if (focused && focused != this && isAncestorOf(focused))
+        return focused;
+    return activeControl_;
 }
 
 void TInputDialog::FocusChanged(QWidget*, QWidget* now)
@@ -93,13 +107,29 @@ void TInputDialog::FocusChanged(QWidget*, QWidget* now)
 
 bool TInputDialog::FocusedEntryValid()
 {
-    auto* edit = qobject_cast<TDataEdit*>(activeControl_.data());
+    auto* edit = qobject_cast<TDataEdit*>(ActiveControl());
     return !edit || ValidateDataEdit(edit);
+}
+
+// A numeric field that has just refused its entry pulls the focus back, which
+// activates the dialog again, also in the middle of its being left: the values
+// shown then are the user's to mend, not to be overwritten by the project's.
+// A project opened meanwhile is loaded as usual.
+bool TInputDialog::EntryToMend() const
+{
+    auto* edit = qobject_cast<TDataEdit*>(ActiveControl());
+    return edit && !edit->Valid() && HoldsCurrentProject();
+}
+
+// A dialog that refused to close while another project replaced its own still
+// shows the old project's values; they must not overwrite the new project's.
+bool TInputDialog::HoldsCurrentProject() const
+{
+    return loadedFor_ == &Project();
 }
 
 void TInputDialog::ComeBack()
 {
-    keptFor_ = &Project();
     show();
     raise();
     // Run while the area may be handing the activation to another window:

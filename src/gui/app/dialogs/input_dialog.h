@@ -14,7 +14,8 @@ class TProgramData;
 // active child window and stores them whenever it stops being active and when
 // it closes. While its focused numeric field holds an invalid entry it stores
 // nothing: it comes back to the front instead of being left, and refuses to
-// close. Closing frees it and clears its open flag in the main state.
+// close. Closing frees it and clears its open flag in the main state. Values
+// shown for a project that has since been replaced are never stored.
 class TInputDialog : public QMdiSubWindow, public TChildWindow {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
 
     // The activation step: every control takes the project's value. Also run on
     // its own to show the values again after a unit change.
-    virtual void FormActivate() = 0;
+    void FormActivate();
 
     // The deactivation step: stores the values unless the focused numeric field
     // is invalid, which brings the dialog back to the front instead.
@@ -33,7 +34,7 @@ public:
     void DeactivateStep() override { FormDeactivate(); }
 
     // The control that has the focus in this dialog, or had it last.
-    QWidget* ActiveControl() const { return activeControl_; }
+    QWidget* ActiveControl() const;
 
 protected:
     // openFlag: the main state's flag of this dialog.
@@ -43,6 +44,8 @@ protected:
     // Puts the contents into the window, whose size then stays fixed.
     void SetContents(QWidget* contents);
 
+    // Every control takes the project's value.
+    virtual void LoadValues() = 0;
     // Stores every value into the project; runs only once the focused entry is valid.
     virtual void StoreValues() = 0;
 
@@ -56,6 +59,8 @@ private:
     void WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     void FocusChanged(QWidget* old, QWidget* now);
     bool FocusedEntryValid();
+    bool EntryToMend() const;
+    bool HoldsCurrentProject() const;
     void ComeBack();
 
     TMainState& state_;
@@ -64,8 +69,7 @@ private:
     // Set once the close is accepted: the window goes on reporting its
     // deactivation while it goes away, with nothing left to store.
     bool closed_ = false;
-    // The project whose values the controls hold but could not store: the
-    // activation that brings the dialog back must not overwrite what the user
-    // still has to mend. A project opened meanwhile is loaded as usual.
-    const TProgramData* keptFor_ = nullptr;
+    // The project whose values the controls were last given; none before the
+    // first activation, when the controls hold only their stored defaults.
+    const TProgramData* loadedFor_ = nullptr;
 };

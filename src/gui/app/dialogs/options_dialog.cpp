@@ -29,7 +29,7 @@ TDlgOptions::TDlgOptions(TMainState& state)
     SetContents(contents);
 }
 
-void TDlgOptions::FormActivate()
+void TDlgOptions::LoadValues()
 {
     edtWord_->setText(FromAnsi(State().WordProcessor));
 }

@@ -13,12 +13,11 @@ class TDlgOptions : public TInputDialog {
 public:
     explicit TDlgOptions(TMainState& state);
 
-    void FormActivate() override;
-
     QLineEdit* EdtWord() const { return edtWord_; }
     QPushButton* BtnBrowse() const { return btnBrowse_; }
 
 protected:
+    void LoadValues() override;
     void StoreValues() override;
 
 private:

@@ -11,11 +11,11 @@ class TDlgRebar : public TInputDialog {
 public:
     explicit TDlgRebar(TMainState& state);
 
-    void FormActivate() override {}
 
     QPushButton* btnSurcharge() const { return btnSurcharge_; }
 
 protected:
+    void LoadValues() override {}
     void StoreValues() override {}
 
 private:

@@ -27,7 +27,7 @@ TSwitchDialog::TSwitchDialog(TMainState& state, const TSwitch& what)
     SetContents(contents);
 }
 
-void TSwitchDialog::FormActivate()
+void TSwitchDialog::LoadValues()
 {
     const bool on = Project().*what_.ProjectSwitch;
     checkBox_->setChecked(on);

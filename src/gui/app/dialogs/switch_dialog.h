@@ -13,8 +13,6 @@ class QPushButton;
 class TSwitchDialog : public TInputDialog {
     Q_OBJECT
 public:
-    void FormActivate() override;
-
     QCheckBox* CheckBox() const { return checkBox_; }
     QPushButton* Button() const { return button_; }
 
@@ -34,6 +32,7 @@ public:
 protected:
     TSwitchDialog(TMainState& state, const TSwitch& what);
 
+    void LoadValues() override;
     void StoreValues() override;
 
 private:

@@ -65,7 +65,7 @@ TdlgTitle::TdlgTitle(TMainState& state)
     SetContents(contents);
 }
 
-void TdlgTitle::FormActivate()
+void TdlgTitle::LoadValues()
 {
     titleMemo_->setPlainText(FromAnsi(Project().Title));
 }

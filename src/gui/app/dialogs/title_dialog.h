@@ -30,11 +30,10 @@ class TdlgTitle : public TInputDialog {
 public:
     explicit TdlgTitle(TMainState& state);
 
-    void FormActivate() override;
-
     TTitleMemo* TitleMemo() const { return titleMemo_; }
 
 protected:
+    void LoadValues() override;
     void StoreValues() override;
 
 private:

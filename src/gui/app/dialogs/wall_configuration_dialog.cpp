@@ -102,7 +102,7 @@ TDataEdit* TdlgCSD::Field(const char* name) const
     return nullptr;
 }
 
-void TdlgCSD::FormActivate()
+void TdlgCSD::LoadValues()
 {
     LoadNumericControls(fields_, Project());
 }

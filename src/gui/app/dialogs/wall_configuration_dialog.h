@@ -13,12 +13,11 @@ class TdlgCSD : public TInputDialog {
 public:
     explicit TdlgCSD(TMainState& state);
 
-    void FormActivate() override;
-
     // By component name: deHL, deWidth, dePYW, deHW, DeHW2, deSP, beta, deGw.
     TDataEdit* Field(const char* name) const;
 
 protected:
+    void LoadValues() override;
     void StoreValues() override;
 
 private:

@@ -89,7 +89,7 @@ TDlgProp::TDlgProp(TMainState& state)
     SetContents(contents);
 }
 
-void TDlgProp::FormActivate()
+void TDlgProp::LoadValues()
 {
     LoadNumericControls(fields_, Project());
 }

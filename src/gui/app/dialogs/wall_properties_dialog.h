@@ -16,8 +16,6 @@ class TDlgProp : public TInputDialog {
 public:
     explicit TDlgProp(TMainState& state);
 
-    void FormActivate() override;
-
     TDataEdit* deNI() const { return deNI_; }
     TDataEdit* deXGS() const { return deXGS_; }
     TDataEdit* DeFH() const { return DeFH_; }
@@ -26,6 +24,7 @@ public:
     QPushButton* btnSect() const { return btnSect_; }
 
 protected:
+    void LoadValues() override;
     void StoreValues() override;
 
 private:
