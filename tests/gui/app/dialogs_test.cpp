@@ -279,7 +279,9 @@ private slots:
         QTest::newRow("tolerance") << "Prop" << "deSlope" << 2 << 0.25 << "0.25"
                                    << "Deflection Closure Tolerance (m)" << "0.001" << 0.001;
         QTest::newRow("nodes beyond the limit")
-            << "Prop" << "deNI" << 1 << 500.0 << "300" << "&Increments (nodes)" << "120" << 120.0;
+            << "Prop" << "deNI" << 1 << 500.0 << "300" << "&Increments (nodes)" << "" << 300.0;
+        QTest::newRow("nodes typed") << "Prop" << "deNI" << 1 << 40.0 << "40"
+                                     << "&Increments (nodes)" << "120" << 120.0;
         QTest::newRow("surcharge per square foot")
             << "CSD" << "deSP" << 1 << 1.0 << "144"
             << "Uniform Distributed Load at the top of backfill side  (lbs/ft^2)" << "288" << 2.0;
@@ -335,7 +337,8 @@ private slots:
         QCOMPARE(edit->text(), Local(shown));
         QCOMPARE(edit->EditLabel()->text(), label);
 
-        Type(edit, Local(typed));
+        if (!typed.isEmpty())
+            Type(edit, Local(typed));
         program.LeaveDialog();
         if (field == "deNI")
             QCOMPARE(project.NodeCount, static_cast<int32_t>(storedAfter));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QShowEvent>
 
 #include "core/project/main_state.h"
 #include "core/project/program_data.h"
@@ -34,7 +35,6 @@ void TInputDialog::SetContents(QWidget* contents)
 {
     contents->setFixedSize(contents->sizeHint());
     setWidget(contents);
-    adjustSize();
 }
 
 TProgramData& TInputDialog::Project()
@@ -73,6 +73,16 @@ void TInputDialog::closeEvent(QCloseEvent* event)
         state_.*openFlag_ = false;
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+void TInputDialog::showEvent(QShowEvent* event)
+{
+    // The frame and title bar are known only inside the area.
+    if (!sized_) {
+        sized_ = true;
+        adjustSize();
+    }
+    QMdiSubWindow::showEvent(event);
 }
 
 void TInputDialog::WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)

@@ -54,6 +54,7 @@ protected:
     static TProgramData& Project();
 
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void WindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
@@ -69,6 +70,7 @@ private:
     // Set once the close is accepted: the window goes on reporting its
     // deactivation while it goes away, with nothing left to store.
     bool closed_ = false;
+    bool sized_ = false;
     // The project whose values the controls were last given; none before the
     // first activation, when the controls hold only their stored defaults.
     const TProgramData* loadedFor_ = nullptr;

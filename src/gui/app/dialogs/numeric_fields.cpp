@@ -34,11 +34,19 @@ long double StoredValue(TConversion conversion, long double shown, TUnitSystem u
     return shown;
 }
 
+namespace {
+
+// Wide enough for the 18 digits of a value with its exponent.
+constexpr int EditWidth = 190;
+
+} // namespace
+
 TNumericControl MakeNumericControl(const TNumericField& field, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     auto* edit = new TDataEdit(parent);
     edit->setObjectName(QString::fromLatin1(field.Name));
+    edit->setFixedWidth(EditWidth);
     edit->SetIntegerOnly(field.IntegerOnly);
     edit->SetCaption(QString::fromLatin1(field.Caption));
     edit->SetEditLabel(label);

@@ -6,7 +6,7 @@
 #include "core/tables/units.h"
 #include "gui/tables/data_edit.h"
 
-class QGridLayout;
+class QLabel;
 class QWidget;
 class TProgramData;
 

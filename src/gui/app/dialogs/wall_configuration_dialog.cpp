@@ -19,8 +19,7 @@ constexpr long double Largest = DataEditLargest;
 // The group box holds the first five fields.
 constexpr int GroupFieldCount = 5;
 
-} // namespace
-
+// The fields in the order in which they are loaded and stored.
 const TNumericField WallConfigurationFields[8] = {
     {"deHL", "&Free Height of Wall, H", "L2", true, false, -1000000, 1000000,
      TConversion::Times12, [](const TProgramData& project) { return project.FreeHeight; },
@@ -53,6 +52,8 @@ const TNumericField WallConfigurationFields[8] = {
      [](TProgramData& project, long double value) { project.ActivePressureFactor = value; }},
 };
 
+} // namespace
+
 TdlgCSD::TdlgCSD(TMainState& state)
     : TInputDialog(state, &TMainState::CSDDlgOpen, QStringLiteral("Wall Configuration"), true)
 {
@@ -81,6 +82,9 @@ TdlgCSD::TdlgCSD(TMainState& state)
         lowerLayout->addWidget(new QLabel(QString::fromLatin1(line), contents),
                                lowerLayout->rowCount(), 0, 1, 2);
     }
+
+    // The lower fields stay beside their captions instead of at the far side.
+    lowerLayout->setColumnStretch(2, 1);
 
     auto* upper = new QHBoxLayout;
     upper->addWidget(group);

@@ -24,5 +24,3 @@ private:
     std::vector<TNumericControl> fields_;
 };
 
-// The fields from top to bottom, the order in which they are loaded and stored.
-extern const TNumericField WallConfigurationFields[8];

@@ -23,8 +23,7 @@ int32_t NearestWhole(long double value)
 // What a new field holds once the dialog's stored definition is read.
 constexpr long double StoredNodeCount = 80;
 
-} // namespace
-
+// The fields in the order in which they are loaded and stored.
 const TNumericField WallPropertyFields[5] = {
     {"deNI", "&Increments (nodes)", "", false, true, 1, 300, TConversion::None,
      [](const TProgramData& project) -> long double { return project.NodeCount; },
@@ -43,6 +42,8 @@ const TNumericField WallPropertyFields[5] = {
      [](const TProgramData& project) { return project.FreeHeight; },
      [](TProgramData& project, long double value) { project.FreeHeight = value; }},
 };
+
+} // namespace
 
 TDlgProp::TDlgProp(TMainState& state)
     : TInputDialog(state, &TMainState::PropDlgOpen, QStringLiteral("Wall Properties"), true)

@@ -41,5 +41,3 @@ private:
     QPushButton* btnSect_;
 };
 
-// The fields in the order they are loaded and stored.
-extern const TNumericField WallPropertyFields[5];
