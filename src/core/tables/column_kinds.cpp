@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/tables/checks.h"
 #include "core/tables/expression.h"
@@ -35,6 +37,28 @@ int32_t EvaluateItemEntry(const std::string& text)
     if (!IsIntegralValue(value))
         throw EAssignError("Value must be an integer.");
     return static_cast<int32_t>(RoundHalfEven(value));
+}
+
+// Copies a real held in memory by its bytes: the x87 load and store that
+// assigning a long double takes are microcoded and cost several times as
+// much, and every new row and every value read from a file copies one.
+inline void CopyReal(long double& target, const long double& source)
+{
+    std::memcpy(&target, &source, sizeof(long double));
+}
+
+// The same for a real passed by value, which lives in memory too: its 80 bits
+// as two integers, since a copy of the whole 16 bytes makes the compiler load
+// and store it through the x87 unit first.
+inline void StoreReal(long double& target, long double value)
+{
+    static_assert(sizeof(long double) >= 10, "an 80-bit real");
+    uint64_t significand;
+    uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
+    std::memcpy(&target, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<char*>(&target) + 8, &signAndExponent, sizeof signAndExponent);
 }
 
 std::string FormatCellReal(long double value)
@@ -94,6 +118,24 @@ void TEnumColumn::DeleteRow(int32_t row)
 {
     TColumn::DeleteRow(row);
     values_.erase(values_.begin() + row);
+}
+
+void TEnumColumn::DeleteLastRows(int32_t count)
+{
+    count = std::min(count, RowCount());
+    if (count <= 0)
+        return;
+    values_.erase(values_.end() - count, values_.end());
+    DropLastCells(count);
+}
+
+void TEnumColumn::AppendRows(TGridTable& table, int32_t count)
+{
+    const int32_t added = count - RowCount();
+    if (added <= 0)
+        return;
+    TColumn::InsertRows(table, RowCount(), added);
+    values_.resize(values_.size() + static_cast<size_t>(added), 1);
 }
 
 int32_t TEnumColumn::GetInteger(int32_t row) const
@@ -207,6 +249,24 @@ void TIntColumn::DeleteRow(int32_t row)
     values_.erase(values_.begin() + row);
 }
 
+void TIntColumn::DeleteLastRows(int32_t count)
+{
+    count = std::min(count, RowCount());
+    if (count <= 0)
+        return;
+    values_.erase(values_.end() - count, values_.end());
+    DropLastCells(count);
+}
+
+void TIntColumn::AppendRows(TGridTable& table, int32_t count)
+{
+    const int32_t added = count - RowCount();
+    if (added <= 0)
+        return;
+    TColumn::InsertRows(table, RowCount(), added);
+    values_.resize(values_.size() + static_cast<size_t>(added), Default);
+}
+
 int32_t TIntColumn::GetInteger(int32_t row) const
 {
     CheckRow(row);
@@ -265,6 +325,27 @@ void TFloatColumn::DeleteRow(int32_t row)
     values_.erase(values_.begin() + row);
 }
 
+void TFloatColumn::DeleteLastRows(int32_t count)
+{
+    count = std::min(count, RowCount());
+    if (count <= 0)
+        return;
+    values_.erase(values_.end() - count, values_.end());
+    DropLastCells(count);
+}
+
+void TFloatColumn::AppendRows(TGridTable& table, int32_t count)
+{
+    const int32_t added = count - RowCount();
+    if (added <= 0)
+        return;
+    TColumn::InsertRows(table, RowCount(), added);
+    const size_t first = values_.size();
+    values_.resize(first + static_cast<size_t>(added));
+    for (size_t row = first; row < values_.size(); ++row)
+        CopyReal(values_[row], Default);
+}
+
 std::string TFloatColumn::GetHeaderLine(int32_t line) const
 {
     std::string text = TColumn::GetHeaderLine(line);
@@ -285,7 +366,7 @@ void TFloatColumn::SetFloat(int32_t row, long double value)
     int32_t first, last;
     AffectedRows(row, first, last);
     for (int32_t r = first; r <= last; ++r) {
-        values_[r] = value;
+        StoreReal(values_[r], value);
         Changed(r);
     }
 }
@@ -310,7 +391,7 @@ std::string TFloatColumn::RowUnitLabel(int32_t row) const
 {
     if (ItemUnitLabels.empty() || !Table() || Table()->ColumnCount() == 0)
         return UnitLabel;
-    auto* types = dynamic_cast<const TEnumColumn*>(&Table()->Column(0));
+    auto* types = ColumnAs<TEnumColumn>(Table()->Column(0));
     if (!types || row >= types->RowCount())
         return UnitLabel;
     const int32_t item = types->GetInteger(row);
@@ -352,6 +433,24 @@ void TStringColumn::DeleteRow(int32_t row)
 {
     TColumn::DeleteRow(row);
     texts_.erase(texts_.begin() + row);
+}
+
+void TStringColumn::DeleteLastRows(int32_t count)
+{
+    count = std::min(count, RowCount());
+    if (count <= 0)
+        return;
+    texts_.erase(texts_.end() - count, texts_.end());
+    DropLastCells(count);
+}
+
+void TStringColumn::AppendRows(TGridTable& table, int32_t count)
+{
+    const int32_t added = count - RowCount();
+    if (added <= 0)
+        return;
+    TColumn::InsertRows(table, RowCount(), added);
+    texts_.resize(texts_.size() + static_cast<size_t>(added), DefaultText);
 }
 
 std::string TStringColumn::GetText(int32_t row) const
@@ -415,6 +514,13 @@ void TTableColumn::InsertRows(TGridTable& table, int32_t firstRow, int32_t count
     TColumn::InsertRows(table, firstRow, count);
 }
 
+void TTableColumn::AppendRows(TGridTable& table, int32_t count)
+{
+    if (count > RowCount())
+        rowObjects_.reserve(static_cast<size_t>(count));
+    TColumn::AppendRows(table, count);
+}
+
 void TTableColumn::DeleteRow(int32_t row)
 {
     CheckRow(row);
@@ -430,7 +536,7 @@ void TTableColumn::Renumber(int32_t fromRow)
     TGridTable* table = Table();
     for (int32_t row = std::max(0, fromRow); row < static_cast<int32_t>(rowObjects_.size()); ++row) {
         TRowObject* object = rowObjects_[row].get();
-        if (auto* subTable = dynamic_cast<TGridTable*>(object))
+        if (auto* subTable = object ? object->AsGridTable() : nullptr)
             subTable->SetNumber(row + 1);
         else if (object && table->OnSetRow)
             table->OnSetRow(*table, OwnIndex(), object, row);
@@ -441,7 +547,7 @@ void TTableColumn::InitRow(TGridTable& table, int32_t row)
 {
     int32_t item = 1;
     if (table.ColumnCount() > 0)
-        if (auto* types = dynamic_cast<TEnumColumn*>(&table.Column(0)); types && row < types->RowCount())
+        if (auto* types = ColumnAs<TEnumColumn>(table.Column(0)); types && row < types->RowCount())
             item = types->GetInteger(row);
     // An item without an entry raises the index error here, before the row's object is touched.
     TGridTable* templ = templates_.GetTable(item - 1);
@@ -466,7 +572,8 @@ void TTableColumn::InitRow(TGridTable& table, int32_t row)
 
 TGridTable* TTableColumn::GetTable(int32_t row) const
 {
-    return dynamic_cast<TGridTable*>(GetObject(row));
+    TRowObject* object = GetObject(row);
+    return object ? object->AsGridTable() : nullptr;
 }
 
 TRowObject* TTableColumn::GetObject(int32_t row) const
@@ -480,7 +587,7 @@ std::string TTableColumn::ButtonCaption(int32_t row) const
 {
     TRowObject* object = GetObject(row);
     std::string caption;
-    if (auto* subTable = dynamic_cast<TGridTable*>(object))
+    if (auto* subTable = object ? object->AsGridTable() : nullptr)
         caption = subTable->Caption;
     else if (Table()->OnGetButtonCaption)
         Table()->OnGetButtonCaption(*Table(), OwnIndex(), row, object, caption);
@@ -491,7 +598,7 @@ void TTableColumn::ClickButton(int32_t controlIndex)
 {
     const int32_t row = Control(controlIndex).Tag;
     TRowObject* object = GetObject(row);
-    if (auto* subTable = dynamic_cast<TGridTable*>(object))
+    if (auto* subTable = object ? object->AsGridTable() : nullptr)
         subTable->ShowEditor();
     else if (Table()->OnButtonClick)
         Table()->OnButtonClick(*Table(), OwnIndex(), row, object);
@@ -501,7 +608,7 @@ bool TTableColumn::IsChanged() const
 {
     for (size_t row = 0; row < rowObjects_.size(); ++row) {
         TRowObject* object = rowObjects_[row].get();
-        if (auto* subTable = dynamic_cast<TGridTable*>(object)) {
+        if (auto* subTable = object ? object->AsGridTable() : nullptr) {
             if (subTable->IsChanged())
                 return true;
         } else if (object && Table()->OnGetChanged) {
@@ -518,7 +625,7 @@ void TTableColumn::ResetChanged()
 {
     for (size_t row = 0; row < rowObjects_.size(); ++row) {
         TRowObject* object = rowObjects_[row].get();
-        if (auto* subTable = dynamic_cast<TGridTable*>(object))
+        if (auto* subTable = object ? object->AsGridTable() : nullptr)
             subTable->SetChanged(false);
         else if (object && Table()->OnResetChanged)
             Table()->OnResetChanged(*Table(), OwnIndex(), static_cast<int32_t>(row), object);
@@ -529,7 +636,7 @@ void TTableColumn::CloseForms()
 {
     for (size_t row = 0; row < rowObjects_.size(); ++row) {
         TRowObject* object = rowObjects_[row].get();
-        if (auto* subTable = dynamic_cast<TGridTable*>(object))
+        if (auto* subTable = object ? object->AsGridTable() : nullptr)
             subTable->CloseEditor();
         else if (object && Table()->OnHide)
             Table()->OnHide(*Table(), OwnIndex(), static_cast<int32_t>(row), object);
@@ -540,7 +647,7 @@ void TTableColumn::SetUnitSystem(int32_t unitSystem)
 {
     for (size_t row = 0; row < rowObjects_.size(); ++row) {
         TRowObject* object = rowObjects_[row].get();
-        if (auto* subTable = dynamic_cast<TGridTable*>(object))
+        if (auto* subTable = object ? object->AsGridTable() : nullptr)
             subTable->SetUnitSystem(unitSystem);
         else if (object && Table()->OnSetUnits)
             Table()->OnSetUnits(*Table(), OwnIndex(), static_cast<int32_t>(row), object, unitSystem);

@@ -28,6 +28,8 @@ public:
 
     void InsertRows(TGridTable& table, int32_t firstRow, int32_t count) override;
     void DeleteRow(int32_t row) override;
+    void DeleteLastRows(int32_t count) override;
+    void AppendRows(TGridTable& table, int32_t count) override;
     int32_t GetInteger(int32_t row) const override;
     // Raises EItemRangeError for a value outside 1..item count.
     void SetInteger(int32_t row, int32_t value) override;
@@ -68,6 +70,8 @@ public:
 
     void InsertRows(TGridTable& table, int32_t firstRow, int32_t count) override;
     void DeleteRow(int32_t row) override;
+    void DeleteLastRows(int32_t count) override;
+    void AppendRows(TGridTable& table, int32_t count) override;
     int32_t GetInteger(int32_t row) const override;
     void SetInteger(int32_t row, int32_t value) override;
     std::string GetText(int32_t row) const override;
@@ -101,6 +105,8 @@ public:
 
     void InsertRows(TGridTable& table, int32_t firstRow, int32_t count) override;
     void DeleteRow(int32_t row) override;
+    void DeleteLastRows(int32_t count) override;
+    void AppendRows(TGridTable& table, int32_t count) override;
     std::string GetHeaderLine(int32_t line) const override;
     long double GetFloat(int32_t row) const override;
     void SetFloat(int32_t row, long double value) override;
@@ -131,6 +137,8 @@ public:
 
     void InsertRows(TGridTable& table, int32_t firstRow, int32_t count) override;
     void DeleteRow(int32_t row) override;
+    void DeleteLastRows(int32_t count) override;
+    void AppendRows(TGridTable& table, int32_t count) override;
     std::string GetText(int32_t row) const override;
     void SetText(int32_t row, const std::string& text) override;
     int32_t ColumnWidth(const TTextMeasure& surface) const override;
@@ -157,6 +165,7 @@ public:
 
     void InsertRows(TGridTable& table, int32_t firstRow, int32_t count) override;
     void DeleteRow(int32_t row) override;
+    void AppendRows(TGridTable& table, int32_t count) override;
     TGridTable* GetTable(int32_t row) const override;
     TRowObject* GetObject(int32_t row) const override;
     bool IsChanged() const override;
@@ -190,3 +199,25 @@ private:
     std::vector<TInPlaceControl> buttons_;
     TControlsParent* controlsParent_ = nullptr;
 };
+
+// The column as the given kind, or nullptr. Asked for every stored item and
+// every new sub-table, so the five kinds are told apart by their class without
+// a dynamic_cast; only other kinds need one.
+template <class Kind>
+Kind* ColumnAs(TColumn& column)
+{
+    const TColumnClass kind = column.ClassType();
+    if (kind == &Kind::ClassInfo)
+        return static_cast<Kind*>(&column);
+    if (kind == &TEnumColumn::ClassInfo || kind == &TIntColumn::ClassInfo ||
+        kind == &TFloatColumn::ClassInfo || kind == &TStringColumn::ClassInfo ||
+        kind == &TTableColumn::ClassInfo)
+        return nullptr;
+    return dynamic_cast<Kind*>(&column);
+}
+
+template <class Kind>
+const Kind* ColumnAs(const TColumn& column)
+{
+    return ColumnAs<Kind>(const_cast<TColumn&>(column));
+}

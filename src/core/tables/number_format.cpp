@@ -240,77 +240,179 @@ bool IsDigit(char character)
     return character >= '0' && character <= '9';
 }
 
-}  // namespace
+// Every power of ten up to 10^27 is exact in the 64-bit significand (5^27 < 2^64).
+constexpr int kMaxExactPower = 27;
+const long double kExactPowersOf10[kMaxExactPower + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+// Up to 10^22 (5^22 < 2^53) they are exact as doubles too; a double operand
+// spares the x87 unit its slow microcoded load of an 80-bit one.
+constexpr int kMaxExactDoublePower = 22;
+const double kExactDoublePowersOf10[kMaxExactDoublePower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-std::string FormatGeneral(long double value, int significantDigits, char decimalSeparator)
+long double ExactPowerOf10(long long exponent)
 {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    if (value == 0)
-        return "0";
+    return exponent <= kMaxExactDoublePower
+               ? static_cast<long double>(kExactDoublePowersOf10[exponent])
+               : kExactPowersOf10[exponent];
+}
 
-    const int digitCount = std::clamp(significantDigits, 1, 40);
+// Nineteen decimal digits always fit 64 bits.
+constexpr int kMaxExactDigits = 19;
+constexpr uint64_t kPowersOf10In64Bits[kMaxExactDigits + 1] = {
+    1ull,
+    10ull,
+    100ull,
+    1000ull,
+    10000ull,
+    100000ull,
+    1000000ull,
+    10000000ull,
+    100000000ull,
+    1000000000ull,
+    10000000000ull,
+    100000000000ull,
+    1000000000000ull,
+    10000000000000ull,
+    100000000000000ull,
+    1000000000000000ull,
+    10000000000000000ull,
+    100000000000000000ull,
+    1000000000000000000ull,
+    10000000000000000000ull};
+
+// 10^0 .. 10^38, the powers below 2^127.
+constexpr int kMaxWidePower = 38;
+struct TWidePowers {
+    Wide of[kMaxWidePower + 1];
+};
+constexpr TWidePowers MakeWidePowers()
+{
+    TWidePowers powers{};
+    Wide power = 1;
+    for (int i = 0; i <= kMaxWidePower; ++i) {
+        powers.of[i] = power;
+        power *= 10;
+    }
+    return powers;
+}
+constexpr TWidePowers kWidePowersOf10 = MakeWidePowers();
+
+int WideBitLength(Wide value)
+{
+    const uint64_t high = uint64_t(value >> 64);
+    if (high != 0)
+        return 128 - __builtin_clzll(high);
+    const uint64_t low = uint64_t(value);
+    return low != 0 ? 64 - __builtin_clzll(low) : 0;
+}
+
+// mantissa * 2^binaryScale / 10^decimalScale to the nearest integer, halves to
+// even, exactly; false when a term would outgrow 127 bits.
+bool QuotientHalfEven(uint64_t mantissa, long binaryScale, int decimalScale, Wide& quotient)
+{
+    Wide numerator = mantissa;
+    Wide denominator = 1;
+    if (binaryScale > 0) {
+        if (WideBitLength(numerator) + binaryScale > 127)
+            return false;
+        numerator <<= binaryScale;
+    } else if (binaryScale < 0) {
+        if (-binaryScale > 126)
+            return false;
+        denominator <<= -binaryScale;
+    }
+    if (decimalScale < 0) {
+        if (-decimalScale > kMaxWidePower)
+            return false;
+        const Wide power = kWidePowersOf10.of[-decimalScale];
+        if (WideBitLength(numerator) + WideBitLength(power) > 127)
+            return false;
+        numerator *= power;
+    } else if (decimalScale > 0) {
+        if (decimalScale > kMaxWidePower)
+            return false;
+        const Wide power = kWidePowersOf10.of[decimalScale];
+        if (WideBitLength(denominator) + WideBitLength(power) > 127)
+            return false;
+        denominator *= power;
+    }
+    quotient = numerator / denominator;
+    const Wide rest = numerator - quotient * denominator;
+    const Wide toNext = denominator - rest;
+    if (rest > toNext || (rest == toNext && (quotient & 1) != 0))
+        ++quotient;
+    return true;
+}
+
+// A positive finite magnitude rounded to digitCount (at most 19) significant
+// digits, halves to even, as digits * 10^(exponent - digitCount + 1); the
+// digits have exactly digitCount places. False when the exact quotient does not
+// fit 128 bits; the caller then takes the general path.
+bool RoundToDigits(long double magnitude, int digitCount, uint64_t& digits, int& exponent)
+{
+    int binaryExponent;
+    const long double fraction = std::frexp(magnitude, &binaryExponent);
+    if (binaryExponent < -1600 || binaryExponent > 1600)
+        return false;
+    uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
+    long binaryScale = binaryExponent - 64;
+    const int zeroBits = __builtin_ctzll(mantissa);
+    mantissa >>= zeroBits;
+    binaryScale += zeroBits;
+
+    // floor((binaryExponent - 1) * log10 2), off by at most one; the loop mends it.
+    int decimal = ((binaryExponent - 1) * 78913) >> 18;
+    const Wide least = kPowersOf10In64Bits[digitCount - 1];
+    const Wide beyond = kPowersOf10In64Bits[digitCount];
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Wide quotient;
+        if (!QuotientHalfEven(mantissa, binaryScale, decimal - (digitCount - 1), quotient))
+            return false;
+        if (quotient >= beyond) {
+            ++decimal;
+        } else if (quotient < least) {
+            --decimal;
+        } else {
+            digits = uint64_t(quotient);
+            exponent = decimal;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The digits (no leading zero) and decimal exponent of value rounded to
+// digitCount significant digits, through the C library's exact formatting.
+int RoundToDigitsGeneral(long double value, int digitCount, char* digits, int& exponent)
+{
     char buffer[80];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
                                        std::chars_format::scientific, digitCount - 1);
     // buffer: [-]d[.ddd]e(+|-)x...
     const char* cursor = buffer;
-    const bool negative = *cursor == '-';
-    if (negative)
+    if (*cursor == '-')
         ++cursor;
-    std::string digits;
+    int count = 0;
     for (; *cursor != 'e'; ++cursor) {
         if (IsDigit(*cursor))
-            digits += *cursor;
+            digits[count++] = *cursor;
     }
     ++cursor;
-    int exponent = 0;
     const bool negativeExponent = *cursor == '-';
     ++cursor;
+    exponent = 0;
     std::from_chars(cursor, written.ptr, exponent);
     if (negativeExponent)
         exponent = -exponent;
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::string text = negative ? "-" : "";
-    if (exponent >= -4 && exponent < digitCount) {
-        if (exponent < 0) {
-            text += '0';
-            text += decimalSeparator;
-            text.append(size_t(-exponent - 1), '0');
-            text += digits;
-        } else {
-            const size_t integerDigits = size_t(exponent) + 1;
-            if (digits.size() <= integerDigits) {
-                text += digits;
-                text.append(integerDigits - digits.size(), '0');
-            } else {
-                text.append(digits, 0, integerDigits);
-                text += decimalSeparator;
-                text.append(digits, integerDigits, std::string::npos);
-            }
-        }
-    } else {
-        text += digits[0];
-        if (digits.size() > 1) {
-            text += decimalSeparator;
-            text.append(digits, 1, std::string::npos);
-        }
-        text += 'E';
-        if (exponent < 0)
-            text += '-';
-        char exponentText[8];
-        const auto end = std::to_chars(exponentText, exponentText + sizeof exponentText,
-                                       exponent < 0 ? -exponent : exponent);
-        text.append(exponentText, end.ptr);
-    }
-    return text;
+    return count;
 }
 
-bool ParseDecimal(std::string_view text, long double& value, char decimalSeparator)
+// Any text of the grammar, digits and exponents of any length.
+bool ParseDecimalExactly(std::string_view text, long double& value, char decimalSeparator)
 {
     const size_t length = text.size();
     size_t position = 0;
@@ -376,37 +478,166 @@ bool ParseDecimal(std::string_view text, long double& value, char decimalSeparat
     long long scale = exponent - (long long)fractionLength + (long long)(digitCount - 1 - last);
 
     long double result;
-    if (significant <= 19 && scale >= -27 && scale <= 27) {
-        // Both the digits and the power of ten are exact, so one operation rounds once.
-        uint64_t mantissa = 0;
-        for (size_t i = first; i <= last; ++i)
-            mantissa = mantissa * 10 + uint64_t(digitAt(i) - '0');
-        long double power = 1;
-        for (long long i = 0; i < (scale < 0 ? -scale : scale); ++i)
-            power *= 10;
-        result = scale < 0 ? static_cast<long double>(mantissa) / power
-                           : static_cast<long double>(mantissa) * power;
+    const long long magnitude = (long long)significant + scale;
+    if (magnitude > kOverflowDigits)
+        return false;
+    if (magnitude < kUnderflowDigits) {
+        result = 0;
     } else {
-        const long long magnitude = (long long)significant + scale;
-        if (magnitude > kOverflowDigits)
-            return false;
-        if (magnitude < kUnderflowDigits) {
-            result = 0;
-        } else {
-            std::string digits;
-            const size_t kept = std::min(significant, kMaxSignificantDigits);
-            digits.reserve(kept + 1);
-            for (size_t i = first; i < first + kept; ++i)
-                digits += digitAt(i);
-            if (kept < significant) {
-                // The dropped digits end in a nonzero one.
-                digits += '1';
-                scale += (long long)(significant - kept - 1);
-            }
-            if (!ConvertExactly(digits, scale, result))
-                return false;
+        std::string digits;
+        const size_t kept = std::min(significant, kMaxSignificantDigits);
+        digits.reserve(kept + 1);
+        for (size_t i = first; i < first + kept; ++i)
+            digits += digitAt(i);
+        if (kept < significant) {
+            // The dropped digits end in a nonzero one.
+            digits += '1';
+            scale += (long long)(significant - kept - 1);
         }
+        if (!ConvertExactly(digits, scale, result))
+            return false;
     }
+    value = negative ? -result : result;
+    return true;
+}
+
+}  // namespace
+
+std::string FormatGeneral(long double value, int significantDigits, char decimalSeparator)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0";
+
+    const int digitCount = std::clamp(significantDigits, 1, 40);
+    const bool negative = value < 0;
+    char digits[48];
+    int count;
+    int exponent;
+    uint64_t rounded;
+    if (digitCount <= kMaxExactDigits &&
+        RoundToDigits(negative ? -value : value, digitCount, rounded, exponent)) {
+        count = digitCount;
+        for (int i = count - 1; i >= 0; --i, rounded /= 10)
+            digits[i] = char('0' + rounded % 10);
+    } else {
+        count = RoundToDigitsGeneral(value, digitCount, digits, exponent);
+    }
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+
+    // Longest: "-0." with 3 zeros and 40 digits, or 40 digits, separator and "E-4951".
+    char text[64];
+    char* out = text;
+    if (negative)
+        *out++ = '-';
+    if (exponent >= -4 && exponent < digitCount) {
+        if (exponent < 0) {
+            *out++ = '0';
+            *out++ = decimalSeparator;
+            for (int i = 0; i < -exponent - 1; ++i)
+                *out++ = '0';
+            out = std::copy(digits, digits + count, out);
+        } else {
+            const int integerDigits = exponent + 1;
+            if (count <= integerDigits) {
+                out = std::copy(digits, digits + count, out);
+                out = std::fill_n(out, integerDigits - count, '0');
+            } else {
+                out = std::copy(digits, digits + integerDigits, out);
+                *out++ = decimalSeparator;
+                out = std::copy(digits + integerDigits, digits + count, out);
+            }
+        }
+    } else {
+        *out++ = digits[0];
+        if (count > 1) {
+            *out++ = decimalSeparator;
+            out = std::copy(digits + 1, digits + count, out);
+        }
+        *out++ = 'E';
+        if (exponent < 0)
+            *out++ = '-';
+        out = std::to_chars(out, text + sizeof text, exponent < 0 ? -exponent : exponent).ptr;
+    }
+    return std::string(text, out);
+}
+
+bool ParseDecimal(std::string_view text, long double& value, char decimalSeparator)
+{
+    // One pass for the common case: at most 19 digits from the first nonzero
+    // one, held exactly in mantissa, and a power of ten that is exact too, so
+    // that one operation rounds once. Everything else goes to the exact
+    // conversion, which parses the text anew.
+    const char* position = text.data();
+    const char* const end = position + text.size();
+    bool negative = false;
+    if (position != end && (*position == '+' || *position == '-')) {
+        negative = *position == '-';
+        ++position;
+    }
+    // Past 19 digits the mantissa may wrap, but then digitCount is already
+    // too large for the fast path, and it never shrinks.
+    uint64_t mantissa = 0;
+    int digitCount = 0;
+    auto readDigits = [&] {
+        for (; position != end; ++position) {
+            const unsigned digit = static_cast<unsigned char>(*position) - unsigned('0');
+            if (digit > 9)
+                break;
+            mantissa = mantissa * 10 + digit;
+            digitCount += mantissa != 0;
+        }
+    };
+
+    const char* const integerStart = position;
+    readDigits();
+    const bool hasInteger = position != integerStart;
+    bool hasSeparator = false;
+    long long fractionLength = 0;
+    if (position != end && *position == decimalSeparator) {
+        hasSeparator = true;
+        const char* const fractionStart = ++position;
+        readDigits();
+        fractionLength = position - fractionStart;
+    }
+    if (!hasInteger && !hasSeparator)
+        return false;
+
+    long long exponent = 0;
+    if (position != end && (*position == 'e' || *position == 'E')) {
+        ++position;
+        bool negativeExponent = false;
+        if (position != end && (*position == '+' || *position == '-')) {
+            negativeExponent = *position == '-';
+            ++position;
+        }
+        while (position != end && IsDigit(*position)) {
+            if (exponent < 1000000000)
+                exponent = exponent * 10 + (*position - '0');
+            ++position;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (position != end)
+        return false;
+
+    if (digitCount > kMaxExactDigits)
+        return ParseDecimalExactly(text, value, decimalSeparator);
+    if (mantissa == 0) {
+        value = negative ? -0.0L : 0.0L;
+        return true;
+    }
+    const long long scale = exponent - fractionLength;
+    if (scale < -kMaxExactPower || scale > kMaxExactPower)
+        return ParseDecimalExactly(text, value, decimalSeparator);
+    const long double digits = static_cast<long double>(mantissa);
+    const long double result =
+        scale < 0 ? digits / ExactPowerOf10(-scale) : digits * ExactPowerOf10(scale);
     value = negative ? -result : result;
     return true;
 }

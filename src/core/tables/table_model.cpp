@@ -164,7 +164,11 @@ TGridTable* FindGridTable(const std::string& name)
 
 int32_t TData::Row() const
 {
-    return column_->IndexOf(this);
+    const auto& cells = column_->data_;
+    if (rowHint_ < 0 || rowHint_ >= static_cast<int32_t>(cells.size()) ||
+        cells[rowHint_].get() != this)
+        rowHint_ = column_->IndexOf(this);
+    return rowHint_;
 }
 
 TGridTable* TData::AsTable() const
@@ -217,34 +221,58 @@ void TColumn::WrongType()
     throw EInvalidCast("Data of wrong type");
 }
 
-void TColumn::CheckRow(int32_t row) const
+void TColumn::RaiseRowIndex(int32_t row)
 {
-    if (row < 0 || row >= RowCount())
-        RaiseListIndex(row);
+    RaiseListIndex(row);
 }
 
-void TColumn::AffectedRows(int32_t row, int32_t& first, int32_t& last) const
+void TColumn::GroupRows(int32_t row, int32_t& first, int32_t& last) const
 {
-    first = last = row;
-    if (GroupShared) {
-        const int32_t group = std::max(1, RowGroup());
-        first = row / group * group;
-        last = std::min(first + group - 1, RowCount() - 1);
-    }
+    const int32_t group = std::max(1, RowGroup());
+    first = row / group * group;
+    last = std::min(first + group - 1, RowCount() - 1);
 }
 
 void TColumn::InsertRows(TGridTable&, int32_t firstRow, int32_t count)
 {
     if (firstRow < 0 || firstRow > RowCount())
         RaiseListIndex(firstRow);
-    for (int32_t k = 0; k < count; ++k)
-        data_.insert(data_.begin() + firstRow + k, std::make_unique<TData>(*this));
+    if (count <= 0)
+        return;
+    rowCount_ += count;
+    if (!data_.empty()) {
+        data_.resize(data_.size() + static_cast<size_t>(count));
+        std::rotate(data_.begin() + firstRow, data_.end() - count, data_.end());
+    }
 }
 
 void TColumn::DeleteRow(int32_t row)
 {
     CheckRow(row);
-    data_.erase(data_.begin() + row);
+    --rowCount_;
+    if (!data_.empty())
+        data_.erase(data_.begin() + row);
+}
+
+void TColumn::DeleteLastRows(int32_t count)
+{
+    for (count = std::min(count, RowCount()); count > 0; --count)
+        DeleteRow(RowCount() - 1);
+}
+
+void TColumn::DropLastCells(int32_t count)
+{
+    rowCount_ -= count;
+    if (!data_.empty())
+        data_.resize(static_cast<size_t>(rowCount_));
+}
+
+void TColumn::AppendRows(TGridTable& table, int32_t count)
+{
+    if (!data_.empty() && count > RowCount())
+        data_.reserve(static_cast<size_t>(count));
+    while (RowCount() < count)
+        InsertRows(table, RowCount(), std::min(table.RowGroup(), count - RowCount()));
 }
 
 int32_t TColumn::HeaderCount() const
@@ -356,21 +384,24 @@ int32_t TColumn::RowGroup() const
 TData& TColumn::GetData(int32_t row) const
 {
     CheckRow(row);
-    return *data_[row];
+    if (data_.empty())
+        data_.resize(static_cast<size_t>(rowCount_));
+    std::unique_ptr<TData>& cell = data_[row];
+    if (!cell) {
+        cell = std::make_unique<TData>(const_cast<TColumn&>(*this));
+        cell->rowHint_ = row;
+    }
+    return *cell;
 }
 
 int32_t TColumn::IndexOf(const TData* cell) const
 {
+    if (!cell)
+        return -1;
     for (size_t i = 0; i < data_.size(); ++i)
         if (data_[i].get() == cell)
             return static_cast<int32_t>(i);
     return -1;
-}
-
-void TColumn::Changed(int32_t row)
-{
-    if (OnCellChanged)
-        OnCellChanged(*this, row);
 }
 
 // ---------------------------------------------------------------------------
@@ -462,15 +493,22 @@ TGridTable::~TGridTable()
             DetachForm();
     }
     SetRowCount(0);
+    itemColumn_ = nullptr;
+    firstTableColumn_ = nullptr;
     columns_.clear();
+    // Sub-tables go in the reverse order of their making, so this table is
+    // usually found at the end; a table is listed once.
     auto& list = TableList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto found = std::find(list.rbegin(), list.rend(), this);
+    if (found != list.rend())
+        list.erase(std::next(found).base());
 }
 
 std::unique_ptr<TGridTable> TGridTable::CreateFromTemplate(TGridTable& owner, int32_t number,
                                                            const TGridTable& templ)
 {
     auto table = std::make_unique<TGridTable>(&owner);
+    table->columns_.reserve(templ.columns_.size());
     table->Caption = templ.Caption;
     table->Comments = templ.Comments;
     table->TopLeft = templ.TopLeft;
@@ -570,10 +608,12 @@ TColumn& TGridTable::AttachColumn(std::unique_ptr<TColumn> column)
     attached.OnGetRowGroup = [this](TColumn&) { return rowGroup_; };
     // Rows first, so that a failure leaves the column out of the table.
     // Single rows make up a remainder that is not a whole group.
-    while (attached.RowCount() < rowCount_)
-        attached.InsertRows(*this, attached.RowCount(),
-                            std::min(rowGroup_, rowCount_ - attached.RowCount()));
+    attached.AppendRows(*this, rowCount_);
     columns_.push_back(std::move(column));
+    if (columns_.size() == 1 && ColumnAs<TEnumColumn>(attached))
+        itemColumn_ = &attached;
+    if (!firstTableColumn_)
+        firstTableColumn_ = ColumnAs<TTableColumn>(attached);
     if (controlsParent_ && attached.HasControls() && shownRows_ > 0)
         attached.AllocateControls(controlsParent_, firstShownRow_, shownRows_);
     return attached;
@@ -583,10 +623,10 @@ void TGridTable::SyncTableColumns()
 {
     int32_t count = 1;
     if (!columns_.empty())
-        if (auto* first = dynamic_cast<TEnumColumn*>(columns_[0].get()))
+        if (auto* first = ColumnAs<TEnumColumn>(*columns_[0]))
             count = static_cast<int32_t>(first->Items.size());
     for (const auto& column : columns_) {
-        auto* tableColumn = dynamic_cast<TTableColumn*>(column.get());
+        auto* tableColumn = ColumnAs<TTableColumn>(*column);
         if (!tableColumn)
             continue;
         TGridTableList& templates = tableColumn->Templates();
@@ -607,13 +647,12 @@ void TGridTable::SetRowCount(int32_t count)
     count = std::max(0, count);
     rowCount_ = count;
     for (const auto& column : columns_) {
-        while (column->RowCount() > count)
-            column->DeleteRow(column->RowCount() - 1);
+        if (column->RowCount() > count)
+            column->DeleteLastRows(column->RowCount() - count);
         // Whole row groups, and single rows for a remainder, so that every
         // column ends with exactly `count` cells.
-        while (column->RowCount() < count)
-            column->InsertRows(*this, column->RowCount(),
-                               std::min(rowGroup_, count - column->RowCount()));
+        if (column->RowCount() < count)
+            column->AppendRows(*this, count);
     }
 }
 
@@ -764,19 +803,16 @@ void TGridTable::NotifyRefresh()
 
 void TGridTable::ColumnCellChanged(TColumn& column, int32_t row)
 {
+    // Runs for every stored value, so the common case costs two comparisons.
+    if (&column == itemColumn_ && firstTableColumn_)
+        firstTableColumn_->InitRow(*this, row);
+    if (!OnCellChange)
+        return;
     const int32_t index = static_cast<int32_t>(
         std::find_if(columns_.begin(), columns_.end(),
                      [&column](const auto& c) { return c.get() == &column; }) -
         columns_.begin());
-    if (index == 0 && dynamic_cast<TEnumColumn*>(&column)) {
-        for (const auto& c : columns_)
-            if (auto* tableColumn = dynamic_cast<TTableColumn*>(c.get())) {
-                tableColumn->InitRow(*this, row);
-                break;
-            }
-    }
-    if (OnCellChange)
-        OnCellChange(index, row);
+    OnCellChange(index, row);
 }
 
 void TGridTable::ColumnFocusCell(TColumn& column, int32_t row)

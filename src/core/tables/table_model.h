@@ -15,6 +15,7 @@ class TValueWriter;
 class TGridTable;
 class TColumn;
 class TData;
+class TTableColumn;
 
 // General failure of the table model (row limits, controls, the kind registry).
 class ETableError : public std::runtime_error {
@@ -57,6 +58,8 @@ void SetCellDecimalSeparator(char separator);
 class TRowObject {
 public:
     virtual ~TRowObject() = default;
+    // The object as a sub-table, or nullptr; asked for every row, so no cast.
+    virtual TGridTable* AsGridTable() { return nullptr; }
 };
 
 // Measures texts on the editor grid's drawing surface.
@@ -143,7 +146,11 @@ public:
     void SetInteger(int32_t value);
 
 private:
+    friend class TColumn;
+
     TColumn* column_;
+    // Where the handle was last found, checked before searching the column.
+    mutable int32_t rowHint_ = -1;
 };
 
 // Base of the column kinds. Every column holds exactly RowCount cells.
@@ -161,6 +168,12 @@ public:
 
     virtual void InsertRows(TGridTable& table, int32_t firstRow, int32_t count);
     virtual void DeleteRow(int32_t row);
+    // Deletes the last `count` rows, as DeleteRow of each from the last does.
+    virtual void DeleteLastRows(int32_t count);
+    // Appends rows at the end until the column has `count`, a row group of
+    // the table at a time and single rows for a remainder, as InsertRows of
+    // each in turn does; the value kinds add them all at once.
+    virtual void AppendRows(TGridTable& table, int32_t count);
     virtual int32_t HeaderCount() const;
     virtual std::string GetHeaderLine(int32_t line) const;
     virtual TGridTable* GetTable(int32_t row) const;
@@ -192,11 +205,16 @@ public:
     std::vector<std::string>& Header() { return header_; }
     const std::vector<std::string>& Header() const { return header_; }
     int32_t RowGroup() const;
-    int32_t RowCount() const { return static_cast<int32_t>(data_.size()); }
+    int32_t RowCount() const { return rowCount_; }
+    // The handle is made on first request and then moves with its row.
     TData& GetData(int32_t row) const;
     int32_t IndexOf(const TData* cell) const;
     // Tells the table that the value of a row was stored.
-    void Changed(int32_t row);
+    void Changed(int32_t row)
+    {
+        if (OnCellChanged)
+            OnCellChanged(*this, row);
+    }
 
     TGridTable* Table() const { return table_; }
     void SetTable(TGridTable* table) { table_ = table; }
@@ -212,13 +230,32 @@ protected:
     // Raises EInvalidCast "Data of wrong type".
     [[noreturn]] static void WrongType();
     // Raises ETableIndexError unless 0 <= row < RowCount.
-    void CheckRow(int32_t row) const;
+    void CheckRow(int32_t row) const
+    {
+        if (row < 0 || row >= rowCount_)
+            RaiseRowIndex(row);
+    }
     // The rows a value stored into `row` goes to: its row group when GroupShared.
-    void AffectedRows(int32_t row, int32_t& first, int32_t& last) const;
+    void AffectedRows(int32_t row, int32_t& first, int32_t& last) const
+    {
+        first = last = row;
+        if (GroupShared)
+            GroupRows(row, first, last);
+    }
+    // The cells' part of DeleteLastRows, for kinds that drop their own values at once.
+    void DropLastCells(int32_t count);
 
 private:
+    friend class TData;
+
+    [[noreturn]] static void RaiseRowIndex(int32_t row);
+    void GroupRows(int32_t row, int32_t& first, int32_t& last) const;
+
     TGridTable* table_;
-    std::vector<std::unique_ptr<TData>> data_;
+    int32_t rowCount_ = 0;
+    // Empty until a handle is asked for, then one slot per row, null where no
+    // handle was made yet: the typed reads and writes of the files need none.
+    mutable std::vector<std::unique_ptr<TData>> data_;
     std::vector<std::string> header_;
 };
 
@@ -255,6 +292,7 @@ public:
     explicit TGridTable(TGridTable* owner = nullptr);
     ~TGridTable() override;
     TGridTable(const TGridTable&) = delete;
+    TGridTable* AsGridTable() override { return this; }
     TGridTable& operator=(const TGridTable&) = delete;
 
     // A sub-table copied from a template: texts, row limits and columns, no values.
@@ -375,6 +413,10 @@ private:
     bool changed_ = false;
     int32_t unitSystem_ = 1;
     int32_t number_ = 0;
+    // Column 0 when it is an enumeration column, and the first table column:
+    // a stored item rebuilds that row's sub-table. Columns are only appended.
+    TColumn* itemColumn_ = nullptr;
+    TTableColumn* firstTableColumn_ = nullptr;
     TTableEditor* form_ = nullptr;
     TControlsParent* controlsParent_ = nullptr;
     int32_t firstShownRow_ = 0;

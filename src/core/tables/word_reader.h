@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,23 +42,41 @@ public:
     size_t WordsLeft() const;
 
 private:
-    // One line of the file; its words run up to the next line's first word.
-    struct TWordContainer {
-        uint32_t lineBegin;
-        uint32_t firstWord;
-    };
+    // A pair of 32-bit offsets packed into one integer, so that the index is
+    // filled by plain register stores. For a line: where it begins in text_
+    // (low half) and its first word (high half); its words run up to the next
+    // line's first word. For a word: where it begins and ends in text_; the
+    // last word of a line ends before the codes up to 32 that the line's end
+    // is trimmed of.
+    using TOffsetPair = uint64_t;
+    static TOffsetPair Pair(uint32_t low, uint32_t high) { return low | (TOffsetPair(high) << 32); }
+    static uint32_t Low(TOffsetPair pair) { return static_cast<uint32_t>(pair); }
+    static uint32_t High(TOffsetPair pair) { return static_cast<uint32_t>(pair >> 32); }
 
     void SplitLines();
-    size_t WordCount(size_t line) const;
+    // True when the whole text was split; false when a line holds a code up to
+    // 32 other than a blank, tab or line end, lines_.back() being that line.
+    bool SplitLinesQuickly();
+    // The byte loop, from the start of the line lines_.back().
+    void SplitLinesFrom(uint32_t position);
+    // Makes `line` current with none of its words handed out.
+    void EnterLine(size_t line);
     std::string_view NextWord();
+    // NextWord once the current line's words are used up: the next line, or
+    // the end-of-data error.
+    void EnterNextLineForWord();
     [[noreturn]] void FailConversion(const char* expected) const;
 
-    // Offsets into text_ are 32 bits wide to keep the index small; files of
-    // 4 GiB and more are refused.
-    std::string text_;
+    // The file's bytes and one byte more, which SplitLines uses as a stop
+    // mark. Offsets are 32 bits wide to keep the index small; files of 4 GiB
+    // and more are refused.
+    std::unique_ptr<char[]> text_;
     uint32_t textEnd_ = 0;
-    std::vector<TWordContainer> lines_;
-    std::vector<uint32_t> words_;  // where each word begins
+    std::vector<TOffsetPair> lines_;
+    std::vector<TOffsetPair> words_;
     size_t currentLine_ = 0;
+    // The next word to hand out and the end of the current line's words, as
+    // positions in words_.
     size_t nextWord_ = 0;
+    size_t lineWordsEnd_ = 0;
 };
