@@ -731,13 +731,10 @@ void TTableForm::closeEvent(QCloseEvent* event)
 
 void TTableForm::FormClose()
 {
-    TGridTable* table = table_;
+    // Sub-table editors stay open: only the table's CloseEditor takes them along.
     ReleaseControlWidgets();
-    table->DetachForm();
+    table_->DetachForm();
     table_ = nullptr;
-    // Sub-table editors close with their parent.
-    for (int32_t i = 0; i < table->ColumnCount(); ++i)
-        table->Column(i).CloseForms();
 }
 
 bool TTableForm::eventFilter(QObject* watched, QEvent* event)

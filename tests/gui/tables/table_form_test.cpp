@@ -469,18 +469,32 @@ private slots:
         QCOMPARE(editor->RowButton(2, 0)->text(), QStringLiteral("1: Clay"));
     }
 
-    void subTableEditorsCloseWithTheirParent()
+    void subTableEditorsCloseWithTheirParentOnlyThroughTheTable_data()
     {
+        QTest::addColumn<bool>("throughTable");
+        QTest::newRow("the user closes the parent") << false;
+        QTest::newRow("the table closes its editor") << true;
+    }
+
+    void subTableEditorsCloseWithTheirParentOnlyThroughTheTable()
+    {
+        QFETCH(bool, throughTable);
         TGridTable& soil = form_->Table("NewSoil");
         soil.ShowEditor();
         QPointer<TTableForm> editor = EditorOf(soil);
         QTest::mouseClick(editor->RowButton(2, 0), Qt::LeftButton);
-        QPointer<TTableForm> parameters = EditorOf(*soil.Cell(2, 0).AsTable());
+        TGridTable& clay = *soil.Cell(2, 0).AsTable();
+        QPointer<TTableForm> parameters = EditorOf(clay);
         QVERIFY(parameters);
-        QVERIFY(editor->close());
-        QVERIFY(QTest::qWaitFor([&] { return editor.isNull() && parameters.isNull(); }));
+        if (throughTable)
+            soil.CloseEditor();
+        else
+            QVERIFY(editor->close());
+        QVERIFY(QTest::qWaitFor([&] { return editor.isNull(); }));
         QCOMPARE(soil.Form(), nullptr);
-        QCOMPARE(soil.Cell(2, 0).AsTable()->Form(), nullptr);
+        QTest::qWait(20);
+        QCOMPARE(parameters.isNull(), throughTable);
+        QCOMPARE(clay.Form(), throughTable ? nullptr : static_cast<TTableEditor*>(parameters.data()));
     }
 
     void subTableCaptionFollowsItsRow()
