@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/project/file_commands.h"
+
+class QWidget;
+
+// Core holds file names as the file system's bytes; these convert them at the
+// boundary, unlike the Windows-1252 texts of titles and tables. Texts that
+// carry a file name (the caption, the "has been read" message, the save
+// dialog's title) go through them too.
+QString DecodeFileName(const std::string& fileName);
+std::string EncodeFileName(const QString& fileName);
+
+// The extension a name typed without one gets under a file type: the type's
+// own, or the older data extension "tvd" for "All Files (*.*)".
+QString DefaultSuffixOf(const TFileFilter& filter);
+
+// The open and save dialogs of the data files, the dialog half of the main
+// window's FileCommandHost. Both list the same file types; a typed name
+// without an extension gets the chosen type's. Each dialog keeps the type
+// last chosen in it.
+class TFileDialogs {
+public:
+    explicit TFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+
+    // "Open", in the current folder; an existing file must be chosen.
+    // filterIndex (from 1) is the type shown first and comes back as the one chosen.
+    std::optional<std::string> AskOpenFileName(const std::vector<TFileFilter>& filters,
+                                               int32_t& filterIndex);
+    // Shows proposedName (relative to the current folder unless absolute)
+    // under title, with the data-file types; asks before replacing a file.
+    std::optional<std::string> AskSaveFileName(const std::string& proposedName,
+                                               const std::string& title);
+
+private:
+    QWidget* parent_;
+    int32_t saveFilterIndex_ = 1;
+};
