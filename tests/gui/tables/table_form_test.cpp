@@ -111,6 +111,52 @@ private slots:
         QVERIFY(!editor->HelpImage()->isVisible());
     }
 
+    void laysOutGridButtonsAndComments_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("topLeft");
+        QTest::addColumn<bool>("textIsWider");
+        QTest::newRow("top-left text wider than a third of an inch")
+            << "PileSect" << "Section" << true;
+        QTest::newRow("no top-left text") << "BoundCond" << "" << false;
+    }
+
+    void laysOutGridButtonsAndComments()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, topLeft);
+        QFETCH(bool, textIsWider);
+        TGridTable& edited = form_->Table(table.toStdString());
+        edited.ShowEditor();
+        TTableForm* editor = EditorOf(edited);
+        QTest::qWait(0);
+        const int inch = editor->logicalDpiX();
+        const int m = inch / 20;
+        QCOMPARE(editor->Margin(), m);
+        TStringGrid* grid = editor->Grid();
+        QCOMPARE(grid->Cell(0, 0), topLeft);
+        QCOMPARE(grid->pos(), QPoint(m, m));
+        const int textWidth = QFontMetrics(grid->font()).horizontalAdvance(topLeft + "  ");
+        QCOMPARE(textWidth > inch / 3, textIsWider);
+        QCOMPARE(grid->ColWidth(0), std::max(textWidth, inch / 3));
+
+        const QStringList captions = {"&Add Row", "&Insert Row", "&Delete Row"};
+        const QPushButton* buttons[] = {editor->BtnAdd(), editor->BtnIns(), editor->BtnDel()};
+        int left = m;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(buttons[i]->text(), captions[i]);
+            QCOMPARE(buttons[i]->geometry(), QRect(left, grid->geometry().bottom() + 1 + m, 81, 21));
+            left += 81 + m;
+        }
+        QLabel* comments = editor->Comments();
+        QVERIFY(comments->isVisible());
+        QCOMPARE(comments->pos(), QPoint(m, buttons[0]->geometry().bottom() + 1 + m));
+        const QSize client = editor->widget()->size();
+        QCOMPARE(client.height(), comments->geometry().bottom() + 1 + m);
+        QCOMPARE(client.width(),
+                 std::max(grid->geometry().right(), buttons[2]->geometry().right()) + 1 + m);
+    }
+
     void showsTheCommentsAndThePicture()
     {
         TGridTable& springs = form_->Table("SoilStrength");
@@ -430,6 +476,37 @@ private slots:
         QCOMPARE(modifiers.RowCount(), 3);
         QCOMPARE(static_cast<double>(modifiers.Cell(1, 1).GetFloat()), 7.0);
         QCOMPARE(editor->Grid()->Cell(2, 2), QStringLiteral("7"));
+    }
+
+    void rowButtonsDoNothingWhileTheEntryIsInvalid_data()
+    {
+        QTest::addColumn<int>("button");  // 0 Add, 1 Insert, 2 Delete
+        QTest::newRow("add") << 0;
+        QTest::newRow("insert") << 1;
+        QTest::newRow("delete") << 2;
+    }
+
+    void rowButtonsDoNothingWhileTheEntryIsInvalid()
+    {
+        QFETCH(int, button);
+        TGridTable& modifiers = form_->Table("PYMod");
+        modifiers.SetRowCount(3);
+        modifiers.Cell(0, 1).SetFloat(5);
+        modifiers.ShowEditor();
+        TTableForm* editor = EditorOf(modifiers);
+        ClickCell(editor, 2, editor->HeaderRows() + 1);
+        Type(editor, QStringLiteral("abc"));
+        QPushButton* buttons[] = {editor->BtnAdd(), editor->BtnIns(), editor->BtnDel()};
+        QVERIFY(buttons[button]->isEnabled());
+
+        MessageBoxAnswerer answerer(QMessageBox::Ok, 3);
+        QTest::mouseClick(buttons[button], Qt::LeftButton);
+        QTest::qWait(100);
+        QCOMPARE(answerer.texts, QStringList{BoxText("invalid character(s) in expression")});
+        QCOMPARE(modifiers.RowCount(), 3);
+        QCOMPARE(static_cast<double>(modifiers.Cell(0, 1).GetFloat()), 5.0);
+        QCOMPARE(editor->Grid()->Row(), editor->HeaderRows() + 1);
+        QCOMPARE(editor->Grid()->Editor()->text(), QStringLiteral("abc"));
     }
 
     void soilTypeChoosesTheParameterTable()
