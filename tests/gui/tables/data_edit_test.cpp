@@ -153,6 +153,13 @@ private slots:
         QTest::newRow("not whole")
             << true << 1.0 << 300.0 << Local("2.5") << "Entry must be an integer."
             << Local("2.5") << "3";
+        // Wholeness is checked before the limits.
+        QTest::newRow("not whole, above the maximum")
+            << true << 1.0 << 300.0 << Local("300.5") << "Entry must be an integer."
+            << Local("300.5") << "300";
+        QTest::newRow("not whole, below the minimum")
+            << true << 1.0 << 300.0 << Local("0.5") << "Entry must be an integer."
+            << Local("0.5") << "1";
         QTest::newRow("no integer")
             << true << 1.0 << 300.0 << "abc" << "Entry must be a valid integer." << "abc"
             << "3";
@@ -305,8 +312,11 @@ private slots:
         ModalDialogWatchdog watchdog;
         Form form;
         QStringList textsAtExit;
-        connect(form.edit, &TDataEdit::Exited, this,
-                [&] { textsAtExit.append(form.edit->text()); });
+        QList<bool> validAtExit;
+        connect(form.edit, &TDataEdit::Exited, this, [&] {
+            textsAtExit.append(form.edit->text());
+            validAtExit.append(form.edit->Valid());
+        });
         form.edit->setText("2*3");
         QVERIFY(ValidateDataEdit(form.edit));
         QCOMPARE(form.edit->text(), QStringLiteral("6"));
@@ -315,6 +325,8 @@ private slots:
         QVERIFY(!ValidateDataEdit(form.edit));
         QVERIFY(answerer.seen);
         QCOMPARE(textsAtExit, (QStringList{"2*3", "abc"}));
+        // The success before must not show through while the next entry is checked.
+        QCOMPARE(validAtExit, (QList<bool>{false, false}));
     }
 
     void limitsAndValueSetters()
@@ -337,6 +349,8 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("10"));
         edit.SetNumber(-1000);
         QCOMPARE(edit.text(), QStringLiteral("-10"));
+        edit.SetMinVal(-5);
+        QCOMPARE(edit.text(), QStringLiteral("-5"));
 
         // A text that is no entry stays for the validation to report.
         edit.setText("abc");
