@@ -61,6 +61,17 @@ inline void StoreReal(long double& target, long double value)
     std::memcpy(reinterpret_cast<char*>(&target) + 8, &signAndExponent, sizeof signAndExponent);
 }
 
+// All ten bytes of the 80-bit value zero; the padding after them does not count.
+bool IsPositiveZero(const long double& value)
+{
+    unsigned char bytes[10];
+    std::memcpy(bytes, &value, sizeof bytes);
+    for (unsigned char byte : bytes)
+        if (byte != 0)
+            return false;
+    return true;
+}
+
 std::string FormatCellReal(long double value)
 {
     return FormatGeneral(value, 8, CellDecimalSeparator());
@@ -342,8 +353,10 @@ void TFloatColumn::AppendRows(TGridTable& table, int32_t count)
     TColumn::InsertRows(table, RowCount(), added);
     const size_t first = values_.size();
     values_.resize(first + static_cast<size_t>(added));
-    for (size_t row = first; row < values_.size(); ++row)
-        CopyReal(values_[row], Default);
+    // The new values are zero bits already, which is a default of +0.
+    if (!IsPositiveZero(Default))
+        for (size_t row = first; row < values_.size(); ++row)
+            CopyReal(values_[row], Default);
 }
 
 std::string TFloatColumn::GetHeaderLine(int32_t line) const

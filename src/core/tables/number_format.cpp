@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -340,25 +341,37 @@ bool QuotientHalfEven(uint64_t mantissa, long binaryScale, int decimalScale, Wid
             return false;
         denominator *= power;
     }
-    quotient = numerator / denominator;
-    const Wide rest = numerator - quotient * denominator;
+    Wide rest;
+    if (decimalScale <= 0) {
+        // A power of two: a shift, without the slow 128-bit division.
+        const int shift = binaryScale < 0 ? int(-binaryScale) : 0;
+        quotient = numerator >> shift;
+        rest = numerator - (quotient << shift);
+    } else {
+        quotient = numerator / denominator;
+        rest = numerator - quotient * denominator;
+    }
     const Wide toNext = denominator - rest;
     if (rest > toNext || (rest == toNext && (quotient & 1) != 0))
         ++quotient;
     return true;
 }
 
-// A positive finite magnitude rounded to digitCount (at most 19) significant
-// digits, halves to even, as digits * 10^(exponent - digitCount + 1); the
-// digits have exactly digitCount places. False when the exact quotient does not
-// fit 128 bits; the caller then takes the general path.
-bool RoundToDigits(long double magnitude, int digitCount, uint64_t& digits, int& exponent)
+// A nonzero finite magnitude, given by the fields of the 80-bit format (the
+// 64-bit significand with its leading bit and the biased exponent), rounded
+// to digitCount (at most 19) significant digits, halves to even, as
+// digits * 10^(exponent - digitCount + 1); the digits have exactly digitCount
+// places. False when the exact quotient does not fit 128 bits; the caller then
+// takes the general path.
+bool RoundToDigits(uint64_t mantissa, int biasedExponent, int digitCount, uint64_t& digits,
+                   int& exponent)
 {
-    int binaryExponent;
-    const long double fraction = std::frexp(magnitude, &binaryExponent);
+    // Subnormals and the far ends of the range take the general path.
+    if ((mantissa >> 63) == 0)
+        return false;
+    const int binaryExponent = int(biasedExponent) - 16382;  // magnitude < 2^binaryExponent
     if (binaryExponent < -1600 || binaryExponent > 1600)
         return false;
-    uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 64));
     long binaryScale = binaryExponent - 64;
     const int zeroBits = __builtin_ctzll(mantissa);
     mantissa >>= zeroBits;
@@ -514,50 +527,68 @@ std::string FormatGeneral(long double value, int significantDigits, char decimal
 
     const int digitCount = std::clamp(significantDigits, 1, 40);
     const bool negative = value < 0;
+    // The fields of the 80-bit format, read from the argument in memory:
+    // going through the x87 unit first would stall on storing and reloading it.
+    uint64_t significand;
+    uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
+    // The digits come as a whole number (the usual case) or as text.
+    uint64_t whole = 0;
     char digits[48];
     int count;
     int exponent;
-    uint64_t rounded;
-    if (digitCount <= kMaxExactDigits &&
-        RoundToDigits(negative ? -value : value, digitCount, rounded, exponent)) {
+    const bool asWhole = digitCount <= kMaxExactDigits &&
+                         RoundToDigits(significand, signAndExponent & 0x7FFF, digitCount, whole, exponent);
+    if (asWhole) {
         count = digitCount;
-        for (int i = count - 1; i >= 0; --i, rounded /= 10)
-            digits[i] = char('0' + rounded % 10);
+        while (count > 1 && whole % 10 == 0) {
+            whole /= 10;
+            --count;
+        }
     } else {
         count = RoundToDigitsGeneral(value, digitCount, digits, exponent);
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
     }
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
 
     // Longest: "-0." with 3 zeros and 40 digits, or 40 digits, separator and "E-4951".
     char text[64];
     char* out = text;
     if (negative)
         *out++ = '-';
-    if (exponent >= -4 && exponent < digitCount) {
-        if (exponent < 0) {
+    const bool fixed = exponent >= -4 && exponent < digitCount;
+    // The separator goes after that many digits; 0 or count for none.
+    int separatorAfter = 0;
+    int trailingZeros = 0;
+    if (fixed && exponent < 0) {
+        *out++ = '0';
+        *out++ = decimalSeparator;
+        for (int i = 0; i < -exponent - 1; ++i)
             *out++ = '0';
-            *out++ = decimalSeparator;
-            for (int i = 0; i < -exponent - 1; ++i)
-                *out++ = '0';
-            out = std::copy(digits, digits + count, out);
-        } else {
-            const int integerDigits = exponent + 1;
-            if (count <= integerDigits) {
-                out = std::copy(digits, digits + count, out);
-                out = std::fill_n(out, integerDigits - count, '0');
-            } else {
-                out = std::copy(digits, digits + integerDigits, out);
-                *out++ = decimalSeparator;
-                out = std::copy(digits + integerDigits, digits + count, out);
-            }
-        }
+    } else if (fixed) {
+        if (count <= exponent + 1)
+            trailingZeros = exponent + 1 - count;
+        else
+            separatorAfter = exponent + 1;
     } else {
-        *out++ = digits[0];
-        if (count > 1) {
-            *out++ = decimalSeparator;
-            out = std::copy(digits + 1, digits + count, out);
-        }
+        separatorAfter = 1;
+    }
+    const bool separated = separatorAfter > 0 && separatorAfter < count;
+    // Every digit is stored once, at its place: copying digits stored a byte
+    // at a time with wider loads would stall on each.
+    char* const first = out;
+    out += count + (separated ? 1 : 0);
+    if (separated)
+        first[separatorAfter] = decimalSeparator;
+    for (int i = count - 1; i >= 0; --i) {
+        const char digit = asWhole ? char('0' + whole % 10) : digits[i];
+        whole /= 10;
+        first[i + (separated && i >= separatorAfter ? 1 : 0)] = digit;
+    }
+    for (int i = 0; i < trailingZeros; ++i)
+        *out++ = '0';
+    if (!fixed) {
         *out++ = 'E';
         if (exponent < 0)
             *out++ = '-';

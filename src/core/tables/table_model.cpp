@@ -555,11 +555,9 @@ void TGridTable::SetHelpPicture(const std::string& picture)
         form_->HelpPictureChanged();
 }
 
-TColumn& TGridTable::Column(int32_t index) const
+void TGridTable::RaiseColumnIndex(int32_t index)
 {
-    if (index < 0 || index >= ColumnCount())
-        RaiseListIndex(index);
-    return *columns_[index];
+    RaiseListIndex(index);
 }
 
 int32_t TGridTable::VisibleColumnCount() const
@@ -603,7 +601,12 @@ TColumn& TGridTable::AttachColumn(std::unique_ptr<TColumn> column)
 {
     TColumn& attached = *column;
     attached.SetTable(this);
-    attached.OnCellChanged = [this](TColumn& c, int32_t row) { ColumnCellChanged(c, row); };
+    // Runs for every stored value: the common case, neither a first-column
+    // item nor an open editor, costs two comparisons and no further call.
+    attached.OnCellChanged = [this](TColumn& c, int32_t row) {
+        if (&c == itemColumn_ || OnCellChange)
+            ColumnCellChanged(c, row);
+    };
     attached.OnFocusCell = [this](TColumn& c, int32_t row) { ColumnFocusCell(c, row); };
     attached.OnGetRowGroup = [this](TColumn&) { return rowGroup_; };
     // Rows first, so that a failure leaves the column out of the table.
@@ -803,7 +806,6 @@ void TGridTable::NotifyRefresh()
 
 void TGridTable::ColumnCellChanged(TColumn& column, int32_t row)
 {
-    // Runs for every stored value, so the common case costs two comparisons.
     if (&column == itemColumn_ && firstTableColumn_)
         firstTableColumn_->InitRow(*this, row);
     if (!OnCellChange)

@@ -327,7 +327,13 @@ public:
 
     // Columns.
     int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
-    TColumn& Column(int32_t index) const;
+    // Inline: the file readers ask for a column for every value.
+    TColumn& Column(int32_t index) const
+    {
+        if (index < 0 || index >= ColumnCount())
+            RaiseColumnIndex(index);
+        return *columns_[index];
+    }
     int32_t VisibleColumnCount() const;
     TColumn& VisibleColumns(int32_t visibleIndex) const;
     int32_t VisibleColumnIndex(const TColumn& column) const;
@@ -398,6 +404,7 @@ public:
                        int32_t unitSystem)> OnSetUnits;
 
 private:
+    [[noreturn]] static void RaiseColumnIndex(int32_t index);
     void ColumnCellChanged(TColumn& column, int32_t row);
     void ColumnFocusCell(TColumn& column, int32_t row);
     int32_t GroupStart(int32_t row) const;

@@ -79,21 +79,10 @@ uint64_t LoadEightBytes(const char* bytes)
     return chunk;
 }
 
-// Eight '0's, read in place of a part of a number that has no digits.
-const char NoDigits[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
-
-// The value of `count` (0 to 8) digits at `start`, eight at once; the bytes
-// after them are ignored. False when one of them is no digit. Without
-// branches, since the counts change from word to word.
-__attribute__((always_inline)) inline bool ReadDigitRun(const char* start, size_t count,
-                                                        uint64_t& value)
+// Eight ASCII digits, the first in the lowest byte, as the number they spell;
+// false when one of them is no digit.
+__attribute__((always_inline)) inline bool EightDigits(uint64_t chunk, uint64_t& value)
 {
-    const char* const source = count != 0 ? start : NoDigits;
-    const unsigned unused = 8 * static_cast<unsigned>(8 - (count != 0 ? count : 1));
-    // The digits moved to the top, '0's filled in below them: eight digits,
-    // the first one in the lowest byte.
-    uint64_t chunk = (LoadEightBytes(source) << unused) |
-                     ((0x3030303030303030ull >> (63 - unused)) >> 1);
     const bool digits = ((((chunk + 0x4646464646464646ull) | (chunk - 0x3030303030303030ull)) &
                           0x8080808080808080ull) == 0);
     chunk -= 0x3030303030303030ull;
@@ -105,18 +94,16 @@ __attribute__((always_inline)) inline bool ReadDigitRun(const char* start, size_
     return digits;
 }
 
-const uint64_t WholePowersOf10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                     100000000};
-// Exact as doubles too; a double operand spares the x87 unit its slow
-// microcoded load of an 80-bit one, and widening it is exact.
-const double RealPowersOf10[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+constexpr uint64_t EightZeros = 0x3030303030303030ull;
 
-// The usual words of a data file, without a loop over their characters: an
-// optional sign, up to eight digits, an optional '.' and up to eight more
-// digits. Exact as ParseDecimal: sixteen digits fit the mantissa, and one
-// division by an exact power of ten (1 for none) rounds once. False for every
-// other word, which ParseDecimal then decides on. Needs eight readable bytes
-// past the word.
+// The usual words of a data file, without a loop over their characters and
+// with few branches, since the forms change from word to word: an optional
+// sign, up to eight digits, an optional '.' and up to eight more digits. The
+// integer digits are read right-aligned and the fraction digits left-aligned
+// in eight places each, so the value is always the sixteen-digit whole number
+// divided by 10^8: exact as ParseDecimal, since both are exact and one
+// division rounds once. False for every other word, which ParseDecimal then
+// decides on. Needs eight readable bytes past the word.
 __attribute__((always_inline)) inline bool ReadPlainDecimal(std::string_view word,
                                                             long double& value)
 {
@@ -130,7 +117,8 @@ __attribute__((always_inline)) inline bool ReadPlainDecimal(std::string_view wor
     if (length == 0 || length > 17)
         return false;
     // The first '.' among the first eight bytes, by the zero-byte test.
-    const uint64_t dots = LoadEightBytes(digits) ^ 0x2E2E2E2E2E2E2E2Eull;
+    const uint64_t head = LoadEightBytes(digits);
+    const uint64_t dots = head ^ 0x2E2E2E2E2E2E2E2Eull;
     const uint64_t zeros = (dots - 0x0101010101010101ull) & ~dots & 0x8080808080808080ull;
     size_t integerDigits = length;
     if (zeros != 0)
@@ -140,16 +128,27 @@ __attribute__((always_inline)) inline bool ReadPlainDecimal(std::string_view wor
     const size_t fractionDigits = integerDigits == length ? 0 : length - integerDigits - 1;
     if (integerDigits > 8 || fractionDigits > 8)
         return false;
+    // Shifts split in halves, so that none is by 64 bits.
+    const unsigned integerShift = 4 * static_cast<unsigned>(8 - integerDigits);
+    const unsigned zeroShift = 4 * static_cast<unsigned>(integerDigits);
+    const uint64_t integerChunk =
+        ((head << integerShift) << integerShift) | ((EightZeros >> zeroShift) >> zeroShift);
+    const unsigned fractionShift = 4 * static_cast<unsigned>(8 - fractionDigits);
+    const uint64_t fractionBytes = (~uint64_t(0) >> fractionShift) >> fractionShift;
+    const uint64_t fractionChunk =
+        (LoadEightBytes(digits + integerDigits + 1) & fractionBytes) | (EightZeros & ~fractionBytes);
     uint64_t whole;
     uint64_t fraction;
-    const bool wholeRead = ReadDigitRun(digits, integerDigits, whole);
-    const bool fractionRead = ReadDigitRun(digits + integerDigits + 1, fractionDigits, fraction);
+    const bool wholeRead = EightDigits(integerChunk, whole);
+    const bool fractionRead = EightDigits(fractionChunk, fraction);
     if (!(wholeRead & fractionRead))
         return false;
-    // Below 10^16, so the signed conversion, which needs no fix-up, is exact.
-    const long double mantissa = static_cast<long double>(
-        static_cast<int64_t>(whole * WholePowersOf10[fractionDigits] + fraction));
-    const long double result = mantissa / static_cast<long double>(RealPowersOf10[fractionDigits]);
+    // Below 10^16, so the signed conversion, which needs no fix-up, is exact;
+    // 10^8 is exact as a double, and a double operand spares the x87 unit its
+    // slow microcoded load of an 80-bit one.
+    const long double mantissa =
+        static_cast<long double>(static_cast<int64_t>(whole * 100000000 + fraction));
+    const long double result = mantissa / static_cast<long double>(1e8);
     value = negative ? -result : result;
     return true;
 }
@@ -280,6 +279,7 @@ bool TWordReader::SplitLinesQuickly()
     size_t wordsEnded = words_.size();
     for (uint32_t base = 0;; base += 64) {
         uint64_t ends = 0, lineEnds = 0, returns = 0, feeds = 0, others = 0;
+#pragma GCC unroll 4
         for (int part = 0; part < 4; ++part) {
             const __m128i bytes =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base + 16 * part));
@@ -420,9 +420,17 @@ int32_t TWordReader::ReadInteger()
 long double TWordReader::ReadFloat()
 {
     std::string_view word = NextWord();
+    long double value;
+    if (ReadPlainDecimal(word, value))
+        return value;
+    return ReadOtherFloat(word);
+}
+
+long double TWordReader::ReadOtherFloat(std::string_view word) const
+{
     // '.' whatever the system's separator; "nan" and "inf" are no numbers.
     long double value;
-    if (!ReadPlainDecimal(word, value) && !ParseDecimal(word, value, '.'))
+    if (!ParseDecimal(word, value, '.'))
         FailConversion("A floating point number was expected but not found.");
     return value;
 }

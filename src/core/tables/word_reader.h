@@ -66,6 +66,9 @@ private:
     // the end-of-data error.
     void EnterNextLineForWord();
     [[noreturn]] void FailConversion(const char* expected) const;
+    // ReadFloat of a word that is no plain decimal number, apart so that the
+    // usual case makes no calls.
+    long double ReadOtherFloat(std::string_view word) const;
 
     // The file's bytes and one byte more, which SplitLines uses as a stop
     // mark. Offsets are 32 bits wide to keep the index small; files of 4 GiB
