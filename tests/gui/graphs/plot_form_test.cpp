@@ -14,6 +14,7 @@
 #include "gui/graphs/mdi_graph_host.h"
 #include "gui/graphs/plot_drawing.h"
 #include "gui/graphs/plot_form.h"
+#include "gui/graphs/plot_legend.h"
 #include "support/message_box_answerer.h"
 
 namespace {
@@ -231,9 +232,8 @@ private slots:
         form.resize(600, 450);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto* legend = new QWidget(form.PaintBox());
+        QWidget* legend = form.Legend;
         legend->resize(50, 40);
-        form.Legend = legend;
 
         form.FormResize(nullptr);
         QCOMPARE(legend->geometry().topLeft(),

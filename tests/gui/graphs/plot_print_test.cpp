@@ -1,0 +1,351 @@
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "core/graphs/plot_layout.h"
+#include "graphs/dialogs/modal_driver.h"
+#include "gui/graphs/dialogs/save_attributes_dialog.h"
+#include "gui/graphs/plot_drawing.h"
+#include "gui/graphs/plot_form.h"
+#include "support/message_box_answerer.h"
+
+namespace {
+
+void FillCurves(TGraphPlot& plot, int32_t curves, int32_t points = 11)
+{
+    plot.SetLineCount(curves);
+    plot.SetPointCount(points);
+    for (int32_t i = 0; i < curves; ++i)
+        for (int32_t j = 0; j < points; ++j)
+            plot.GetPoint(i, j) = {12.0L * (i + 1) * j / (points - 1), 100.0L * j / (points - 1)};
+}
+
+// A Letter page at 1200 dots per inch whose unprintable edge is a quarter inch (300 dots).
+std::unique_ptr<QPrinter> PdfPrinter(const QString& fileName)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fileName);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+    return printer;
+}
+
+QRect RectOf(const TPixelRect& rect)
+{
+    return QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right, rect.Bottom));
+}
+
+bool SameRect(const TPixelRect& a, const TPixelRect& b)
+{
+    return RectOf(a) == RectOf(b);
+}
+
+// Pixels of the area that are not white.
+int InkIn(const QImage& image, const QRect& area)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.valid(x, y) && image.pixelColor(x, y) != QColor(Qt::white))
+                ++ink;
+    return ink;
+}
+
+// Chooses the file name in the save dialog, or cancels it.
+std::unique_ptr<ModalDriver<QFileDialog>> ChooseFile(const QString& fileName)
+{
+    return std::make_unique<ModalDriver<QFileDialog>>([fileName](QFileDialog* dialog) {
+        if (fileName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed as a user would: selectFile() of a new name can lose it to the list's selection.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(fileName);
+        // As the dialog's own button does; accept() is not public on a file dialog.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+// Enters the bitmap's size in the Save Attributes dialog and presses OK, or Cancel when
+// pixelsPerInch is 0.
+std::unique_ptr<ModalDriver<TdlgFormat>> EnterAttributes(long double height, long double width,
+                                                         long double pixelsPerInch)
+{
+    return std::make_unique<ModalDriver<TdlgFormat>>([=](TdlgFormat* dialog) {
+        if (pixelsPerInch == 0) {
+            dialog->btnCancel->click();
+            return;
+        }
+        dialog->deHeight->SetNumber(height);
+        dialog->deWidth->SetNumber(width);
+        dialog->dePPI->SetNumber(pixelsPerInch);
+        dialog->btnOK->click();
+    });
+}
+
+} // namespace
+
+class PlotPrintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // Without the font Qt draws empty boxes and the pictures mean nothing.
+        QVERIFY2(QFontDatabase::families().contains(PlotFontFamily()),
+                 "the Liberation fonts (fonts-liberation2) are not installed");
+        TPlotTarget target;
+        QCOMPARE(QFontInfo(SelectPlotFont(target, 400, 10)).family(), PlotFontFamily());
+    }
+
+    void init()
+    {
+        watchdog_ = std::make_unique<ModalDialogWatchdog>();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        plot_ = std::make_unique<TGraphPlot>();
+        FillCurves(*plot_, 3);
+        plot_->Caption = "Deflection vs Depth";
+        plot_->XCaption = "Deflection";
+        plot_->YCaption = "Depth";
+        form_ = std::make_unique<TPlotForm>(*plot_);
+        form_->setAttribute(Qt::WA_DeleteOnClose, false);
+        form_->resize(700, 500);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_->FormResize(nullptr);
+    }
+
+    void cleanup()
+    {
+        form_.reset();
+        plot_.reset();
+        folder_.reset();
+        QVERIFY(!watchdog_->tripped);
+    }
+
+    // ---- Print ---------------------------------------------------------------------------------
+
+    void printsOnePageInsideTheMargins()
+    {
+        const QString fileName = folder_->filePath(QStringLiteral("graph.pdf"));
+        auto printer = PdfPrinter(fileName);
+        form_->SetPrinter(printer.get());
+        const TPlotTarget window = form_->Target;
+        const QImage shown = form_->PaintBox()->grab().toImage();
+
+        ModalDriver<QPrintDialog> user([](QPrintDialog* dialog) { dialog->accept(); });
+        form_->PlotPrintClick();
+        QVERIFY(user.ran);
+
+        QFile pdf(fileName);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray content = pdf.readAll();
+        const QString text = QString::fromLatin1(content);
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 1);
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 612(\\.0*)? 792(\\.0*)?\\]"))));
+        QCOMPARE(printer->docName(), QStringLiteral("Deflection vs Depth"));
+
+        // One inch from each edge of the paper, in the printable area's pixels.
+        const TPlotTarget page = form_->PrintTarget(*printer);
+        QCOMPARE(page.PixelsPerInchX, 1200);
+        QCOMPARE(RectOf(page.PageRect), RectOf({900, 900, 8700, 11700}));
+        // The frame reaches the margins away from its captions and stays inside the others.
+        QCOMPARE(page.PlotRect.Right, page.PageRect.Right);
+        QCOMPARE(page.PlotRect.Bottom, page.PageRect.Bottom);
+        const int32_t h = FontPixelHeight(8, 1200);
+        QCOMPARE(page.PlotRect.Left, 900 + 2 * h + 1200 / 8 + h / 8);
+        QCOMPARE(page.PlotRect.Top, 900 + 2 * h + 1200 / 8 + h / 8);
+
+        // The window draws as before.
+        QVERIFY(SameRect(form_->Target.PageRect, window.PageRect));
+        QVERIFY(SameRect(form_->Target.PlotRect, window.PlotRect));
+        QCOMPARE(form_->Target.PixelsPerInchX, window.PixelsPerInchX);
+        QCOMPARE(form_->PaintBox()->grab().toImage(), shown);
+    }
+
+    void pageRectFromMarginsAndTitle()
+    {
+        auto printer = PdfPrinter(folder_->filePath(QStringLiteral("unused.pdf")));
+        const struct {
+            int32_t margin;
+            const char* title;
+            bool onTop;
+            QRect page;
+            int frameTopInset;
+            int frameBottomInset;
+        } cases[] = {
+            // A tenth of an inch is inside the quarter-inch edge: printed at the edge.
+            {100, "", false, QRect(QPoint(0, 0), QPoint(9600, 12600)), -1, 0},
+            {500, "", false, QRect(QPoint(300, 300), QPoint(9300, 12300)), -1, 0},
+            // A title below takes half an inch from the frame, above a quarter inch.
+            {1000, "Wall A", false, QRect(QPoint(900, 900), QPoint(8700, 11700)), -1, 600},
+            {1000, "Wall A", true, QRect(QPoint(900, 900), QPoint(8700, 11700)), 300, 0},
+        };
+        const int32_t h = FontPixelHeight(8, 1200);
+        const int captionInset = 2 * h + 1200 / 8 + h / 8;
+        for (const auto& c : cases) {
+            form_->PageSetupDialog.SetMarginLeft(c.margin);
+            form_->PageSetupDialog.SetMarginTop(c.margin);
+            form_->PageSetupDialog.SetMarginRight(c.margin);
+            form_->PageSetupDialog.SetMarginBottom(c.margin);
+            plot_->Title = c.title;
+            plot_->TitleOnTop = c.onTop;
+            const TPlotTarget page = form_->PrintTarget(*printer);
+            QCOMPARE(RectOf(page.PageRect), c.page);
+            QCOMPARE(page.PlotRect.Top - page.PageRect.Top,
+                     captionInset + std::max(0, c.frameTopInset));
+            QCOMPARE(page.PageRect.Bottom - page.PlotRect.Bottom, c.frameBottomInset);
+        }
+    }
+
+    void cancelledPrintWritesNothing()
+    {
+        const QString fileName = folder_->filePath(QStringLiteral("cancelled.pdf"));
+        auto printer = PdfPrinter(fileName);
+        form_->SetPrinter(printer.get());
+        ModalDriver<QPrintDialog> user([](QPrintDialog* dialog) { dialog->reject(); });
+        form_->PlotPrintClick();
+        QVERIFY(user.ran);
+        QVERIFY(!QFile::exists(fileName));
+    }
+
+    // ---- Save To Disk --------------------------------------------------------------------------
+
+    void savesTheBitmapOfTheChosenSize()
+    {
+        const QImage shown = form_->PaintBox()->grab().toImage();
+        // The dialog adds the extension.
+        auto file = ChooseFile(folder_->filePath(QStringLiteral("graph")));
+        auto attributes = EnterAttributes(4, 6, 72);
+        form_->PlotSaveClick();
+        QVERIFY(file->ran);
+        QVERIFY(attributes->ran);
+
+        const QString fileName = folder_->filePath(QStringLiteral("graph.bmp"));
+        QImageReader reader(fileName);
+        QCOMPARE(reader.format(), QByteArray("bmp"));
+        const QImage saved = reader.read();
+        QCOMPARE(saved.size(), QSize(432, 288));
+        QFile raw(fileName);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.read(2), QByteArray("BM"));
+
+        // Laid out at the screen's resolution: the frame where the bitmap target puts it, with
+        // the legend box in its bottom right corner.
+        const TPlotTarget target = form_->SaveTarget(432, 288);
+        QCOMPARE(target.PixelsPerInchX, form_->Target.PixelsPerInchX);
+        const TPixelRect& frame = target.PlotRect;
+        QCOMPARE(saved.pixelColor(frame.Left, frame.Top), QColor(Qt::black));
+        QCOMPARE(saved.pixelColor(frame.Right, frame.Bottom), QColor(Qt::black));
+        QVERIFY(InkIn(saved, QRect(frame.Right - 20, frame.Bottom - 20, 15, 15)) > 0);
+        QCOMPARE(saved.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(form_->PaintBox()->grab().toImage(), shown);
+    }
+
+    void bitmapUnderAScreenInchIsWhite()
+    {
+        const struct {
+            int pixelsPerInch;
+            QSize size;
+            bool drawn;
+        } cases[] = {{48, QSize(96, 96), true}, {40, QSize(80, 80), false}};
+        if (form_->Target.PixelsPerInchX != 96 || form_->Target.PixelsPerInchY != 96)
+            QSKIP("the screen is not at 96 pixels per inch");
+        for (const auto& c : cases) {
+            const QString fileName =
+                folder_->filePath(QStringLiteral("small%1.bmp").arg(c.pixelsPerInch));
+            form_->activateWindow();
+            auto file = ChooseFile(fileName);
+            auto attributes = EnterAttributes(2, 2, c.pixelsPerInch);
+            form_->PlotSaveClick();
+            const QImage saved(fileName, "BMP");
+            QCOMPARE(saved.size(), c.size);
+            QCOMPARE(InkIn(saved, saved.rect()) > 0, c.drawn);
+        }
+    }
+
+    void titleMovesNoFrameOfABitmap()
+    {
+        const TPlotTarget without = form_->SaveTarget(600, 400);
+        plot_->Title = "Wall A";
+        for (bool onTop : {true, false}) {
+            plot_->TitleOnTop = onTop;
+            QVERIFY(SameRect(form_->SaveTarget(600, 400).PlotRect, without.PlotRect));
+        }
+    }
+
+    void cancelledDialogsWriteNothing()
+    {
+        const QString fileName = folder_->filePath(QStringLiteral("never.bmp"));
+        {
+            auto file = ChooseFile(fileName);
+            auto attributes = EnterAttributes(0, 0, 0);
+            form_->PlotSaveClick();
+            QVERIFY(attributes->ran);
+        }
+        QVERIFY(!QFile::exists(fileName));
+        {
+            // No file name: no Save Attributes dialog either.
+            auto file = ChooseFile(QString());
+            form_->PlotSaveClick();
+            QVERIFY(file->ran);
+        }
+        QVERIFY(QDir(folder_->path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void bitmapTooLargeForMemoryIsReported()
+    {
+        const QString fileName = folder_->filePath(QStringLiteral("huge.bmp"));
+        auto file = ChooseFile(fileName);
+        auto attributes = EnterAttributes(1e7L, 1e7L, 1000);
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        form_->PlotSaveClick();
+        QVERIFY(answerer.Wait());
+        QCOMPARE(answerer.text, QStringLiteral("There is not enough memory to complete this task."));
+        QVERIFY(!QFile::exists(fileName));
+    }
+
+    void failedWriteIsReportedAndKeepsNoPartialFile()
+    {
+        // A folder that is a plain file can hold nothing, whoever runs the test.
+        const QString notAFolder = folder_->filePath(QStringLiteral("plain"));
+        QFile plain(notAFolder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString fileName = notAFolder + QStringLiteral("/graph.bmp");
+        auto file = ChooseFile(fileName);
+        auto attributes = EnterAttributes(2, 2, 72);
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        form_->PlotSaveClick();
+        QVERIFY(attributes->ran);
+        QVERIFY(answerer.Wait());
+        QVERIFY2(answerer.text.startsWith(QStringLiteral("Cannot create file ") + fileName),
+                 qPrintable(answerer.text));
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList({"plain"}));
+    }
+
+private:
+    std::unique_ptr<ModalDialogWatchdog> watchdog_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TGraphPlot> plot_;
+    std::unique_ptr<TPlotForm> form_;
+};
+
+QTEST_MAIN(PlotPrintTest)
+#include "plot_print_test.moc"
