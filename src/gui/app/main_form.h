@@ -1,26 +1,47 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/project/analysis_run.h"
+#include "core/project/construction_stages.h"
+#include "core/project/file_commands.h"
 #include "core/project/project_host.h"
 
 class QAction;
+class QActionGroup;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
+class QToolBar;
 class SettingsStore;
+class TFileDialogs;
+class TGraphPlot;
 class TGridTable;
 class TMainState;
+class TMdiGraphHost;
+class TProgramData;
+struct TResultGraphs;
 
 // The main window: the multiple-document parent of every table editor, dialog and
 // graph. It owns the input tables, made from their stored definitions when it is
-// created, and the main window's state; its first show creates the project.
-class TMainForm : public QMainWindow, public ProjectHost {
+// created, the result graphs and the main window's state; its first show creates
+// the project, from the command-line file when there is one. It implements what
+// the project, the file and stage commands and the analysis run need of it.
+class TMainForm : public QMainWindow,
+                  public ProjectHost,
+                  public FileCommandHost,
+                  public StageHost,
+                  public RunHost {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // arguments: the command line after the program's name, in the file system's bytes.
+    explicit TMainForm(std::vector<std::string> arguments = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     QMdiArea* ClientArea() const { return clientArea_; }
@@ -28,47 +49,148 @@ public:
     // The input table of that component name.
     TGridTable& Table(const std::string& name) const;
     const std::vector<TGridTable*>& Tables() const;
+    TResultGraphs& Graphs() const { return *graphs_; }
+    TFileCommands& FileCommands() const { return *fileCommands_; }
+    TConstructionStages& Stages() const { return *stages_; }
+    // The status line (the construction stage).
+    QString StatusText() const;
 
     // The two help pictures as JPEG bytes; the window hands them to its tables.
     const std::string& ImagePressure() const { return imagePressure_; }
     const std::string& ImageTieBack() const { return imageTieBack_; }
 
     // ProjectHost
+    // While a command replaces the project, a child window that refuses to close
+    // stops the command before anything is replaced.
     void CloseAllChildren() override;
     void CommitActiveChild() override;
     void RedisplayDialog(TUnitDialog dialog) override;
     void SetStatusText(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
 
+    // FileCommandHost
+    std::optional<std::string> AskOpenFileName(const std::vector<TFileFilter>& filters,
+                                               int32_t& filterIndex) override;
+    std::optional<std::string> AskSaveFileName(const std::string& proposedName,
+                                               const std::string& title) override;
+    TSaveAnswer AskYesNoCancel(const std::string& question) override;
+    void SetCaption(const std::string& caption) override;
+    void ShowFileMessage(const std::string& text) override;
+    // Also RunHost's.
+    void UpdateResultButtons() override;
+
+    // StageHost
+    void ShowStageMenu(bool visible) override;
+    void SetStageButtons(const TStageButtonStates& states) override;
+    void SetTermMenus(const TTermMenuStates& states) override;
+    bool AskYesNo(const std::string& question) override;
+
+    // RunHost
+    bool SaveProject() override;
+    void SetBusy(bool busy) override;
+
+    // The file commands as the menu and the tool bar run them.
+    void FileNewClick();
+    void FileOpenClick();
+    void FileSaveClick();
+    void FileSaveAsClick();
+    // A file dropped on the window, or the first of several.
+    void OpenDroppedFile(const std::string& fileName);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QMenu* AddMenu(const char* name, const QString& caption);
+    QMenu* AddSubmenu(QMenu* menu, const char* name, const QString& caption);
+    template <class Command>
+    QAction* AddAction(QMenu* menu, const char* name, const QString& caption, Command command);
+    QAction* AddSwitch(QMenu* menu, const char* name, const QString& caption,
+                       bool TProgramData::*option, const char* table);
+    template <class Command>
+    QAction* AddButton(const char* name, const QIcon& icon, const QString& hint,
+                       Command command);
     void CreateMenus();
-    QAction* AddTableAction(QMenu* menu, const char* name, const QString& caption,
-                            void (TMainForm::*command)());
+    void CreateFileMenu();
+    void CreateDataMenu();
+    void CreateOptionsMenu();
+    void CreateStageMenu();
+    void CreateComputationMenu();
+    void CreateGraphicsMenu();
+    void CreateWindowMenu();
+    void CreateHelpMenu();
+    void CreateToolBar();
     void SetTableComments();
     void SetHelpPictures();
-    void FormShow();
 
-    // Commands of the Data menu.
+    void FormShow();
+    void OpenCommandLineFile(const std::string& fileName);
+
+    // Runs a command that may replace the project; a child window that refuses to
+    // close ends it with the project, its tables and the current folder as they were.
+    template <class Command>
+    void ReplaceProject(Command command);
+
+    // Opening steps of the menus.
+    void FileMenuClick();
+    void DataMenuClick();
+    void OptionsMenuClick();
+    void OptionsUnitsClick();
+    void OptionsKoutptClick();
+    void StageMenuClick();
+    void CompMenuClick();
+    void GraphicsMenuClick();
+    void WindowMenuClick();
+    void HelpMenuClick();
+
+    void MyFilePopupHandler(int recentIndex);
+    void MyPopupHandler(QAction* slot);
+    void WindowArrangeClick();
+    void SwitchOption(bool TProgramData::*option, const char* table);
+    void SetUnits(int32_t units);
+    void SetEarthPressureType(int32_t type);
+    void OptionsKPYOPClick();
+    void OptionsLongClick();
+    void ShowStagedDialog(bool modal);
+    void SelectStageFromButton(int32_t stage);
+    void ShowGraph(TGraphPlot& plot);
+
+    // Commands of the Data menu that open tables.
     void DataAxLoadsClick();
     void ShortTerm2Click();
     void LongTerm2Click();
-    void DistributedActiveEarthPressureClick();
-    void ShortTerm1Click();
-    void LongTerm1Click();
-    void DataSoilLayerClick();
-    void DataPYModClick();
-    void DataPYCurvesClick();
-    void DataEICurvesClick();
 
     QMdiArea* clientArea_;
     std::vector<std::unique_ptr<TGridTable>> tables_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<TMainState> state_;
+    std::unique_ptr<TResultGraphs> graphs_;
+    std::unique_ptr<TMdiGraphHost> graphHost_;
+    std::unique_ptr<TFileDialogs> fileDialogs_;
+    std::unique_ptr<TConstructionStages> stages_;
+    std::unique_ptr<TFileCommands> fileCommands_;
+    std::unique_ptr<TAnalysisRun> run_;
+    std::vector<std::string> arguments_;
     std::string imagePressure_;
     std::string imageTieBack_;
     bool firstShowDone_ = false;
+    // Set while a command may replace the project; see ReplaceProject.
+    bool replacing_ = false;
+    bool refusedWhileReplacing_ = false;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* stageMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    std::array<QAction*, 10> recentSlots_{};
+    QAction* windowSeparator_ = nullptr;
+    std::vector<QAction*> windowSlots_;
+    QToolBar* toolBar_ = nullptr;
+    std::array<QAction*, MaxStageCount> stageButtons_{};
+    QActionGroup* stageButtonGroup_ = nullptr;
+    QLabel* statusLine_ = nullptr;
 };

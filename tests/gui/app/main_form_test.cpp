@@ -1,19 +1,26 @@
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
+#include "core/project/construction_stages.h"
 #include "core/project/main_state.h"
 #include "core/project/program_data.h"
 #include "core/tables/table_model.h"
 #include "gui/app/jpeg_image.h"
 #include "gui/app/main_form.h"
+#include "gui/tables/data_edit.h"
 #include "gui/tables/string_grid.h"
 #include "gui/tables/table_form.h"
 #include "support/message_box_answerer.h"
@@ -29,15 +36,54 @@ std::string FileBytes(const QString& relativePath)
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+QAction* Entry(const TMainForm& form, const char* name)
+{
+    auto* action = form.menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    if (!action)
+        qFatal("no menu entry %s", name);
+    return action;
+}
+
+QAction* Button(const TMainForm& form, const char* name)
+{
+    auto* button = form.findChild<QToolBar*>("ToolBar1")->findChild<QAction*>(name);
+    if (!button)
+        qFatal("no tool-bar button %s", name);
+    return button;
+}
+
+// Runs the menu's opening step, as a click on the menu bar does.
+void OpenMenu(const TMainForm& form, const char* name)
+{
+    auto* menu = form.menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
+    if (!menu)
+        qFatal("no menu %s", name);
+    emit menu->aboutToShow();
+}
+
+QStringList VisibleTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (QAction* action : actions)
+        if (action->isVisible())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
 }  // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init() { watchdog_ = std::make_unique<ModalDialogWatchdog>(); }
+    void init()
+    {
+        watchdog_ = std::make_unique<ModalDialogWatchdog>();
+        folder_ = QDir::currentPath();
+    }
     void cleanup()
     {
+        QDir::setCurrent(folder_);
         QVERIFY2(!watchdog_->tripped, qPrintable(watchdog_->what));
         watchdog_.reset();
     }
@@ -133,6 +179,235 @@ private slots:
         QVERIFY(form.Table("PileSect").HelpPicture().empty());
     }
 
+    void menuBarAndToolBarStandInOrder()
+    {
+        TMainForm form;
+        form.show();
+        QCOMPARE(VisibleTexts(form.menuBar()->actions()),
+                 (QStringList{"&File", "Da&ta", "&Options", "&Computation", "&Graphics",
+                              "&Window", "&Help"}));
+        QStringList hints;
+        for (QAction* button : form.findChild<QToolBar*>("ToolBar1")->actions())
+            if (button->isVisible())
+                hints << (button->isSeparator() ? QStringLiteral("-") : button->toolTip());
+        QCOMPARE(hints, (QStringList{"New Data File", "Open Data File", "Save Data File", "-",
+                                     "Run Analysis", "Stage Construction Option",
+                                     "View Output File", "View Soil Profile", "-",
+                                     "View p-y Curves", "Deflection Diagram", "Moment Diagram",
+                                     "LShear Diagram", "Soil-Reaction Diagram",
+                                     "Deflection, Moment and Shear", "Pressure Diagram", "-"}));
+        // Results and the report wait for a run or a file read.
+        for (const char* name : {"SpeedButton5", "SpeedButton13", "SpeedButton8", "SpeedButton11",
+                                 "SpeedButton10", "SpeedButton12", "SpeedButton19", "SpeedButton9"})
+            QVERIFY2(!Button(form, name)->isEnabled(), name);
+        for (const char* name : {"SpeedButton1", "SpeedButton4", "SpeedButton6", "SpeedButton7"})
+            QVERIFY2(Button(form, name)->isEnabled(), name);
+    }
+
+    void dataMenuEnablesEntriesByTheProject()
+    {
+        struct Case {
+            const char* what;
+            std::function<void(TProgramData&)> change;
+            const char* entry;
+            bool enabled;
+        };
+        const Case cases[] = {
+            {"new project", [](TProgramData&) {}, "DataTitle", true},
+            {"new project", [](TProgramData&) {}, "DataProp", true},
+            {"new project generates p-y curves", [](TProgramData&) {}, "DataCSD", true},
+            {"nothing generated", [](TProgramData& p) { p.GeneratePY = 0; }, "DataCSD", false},
+            {"nothing generated", [](TProgramData& p) { p.GeneratePY = 0; }, "DataAxLoads", false},
+            {"generated pressure",
+             [](TProgramData& p) { p.GeneratePY = 0; p.GeneratedPressure = 2; }, "DataAxLoads",
+             true},
+            {"pressure never chosen", [](TProgramData&) {}, "DistributedActiveEarthPressureMenu",
+             false},
+            {"user pressure", [](TProgramData& p) { p.EarthPressureType = 1; },
+             "DistributedActiveEarthPressureMenu", true},
+            {"triangular", [](TProgramData& p) { p.EarthPressureType = 2; },
+             "DistributedActiveEarthPressureMenu", false},
+            {"surcharge off", [](TProgramData&) {}, "DataRebar", false},
+            {"surcharge on", [](TProgramData& p) { p.UseSurcharge = true; }, "DataRebar", true},
+            {"loads on", [](TProgramData& p) { p.UseConcentratedLoads = true; }, "DataBoundCond",
+             true},
+            {"restraints on", [](TProgramData& p) { p.UseRestraints = true; }, "DataSoilLayer", true},
+            {"restraints off", [](TProgramData&) {}, "DataSoilLayer", false},
+            {"modifiers on", [](TProgramData& p) { p.UsePYModifiers = true; }, "DataPYMod", true},
+            {"external curves on", [](TProgramData& p) { p.UseExternalPY = true; }, "DataPYCurves",
+             true},
+            {"springs off", [](TProgramData&) {}, "DataSoilSpring", false},
+            {"springs on", [](TProgramData& p) { p.UseSprings = true; }, "DataSoilSpring", true},
+            {"EI curves on", [](TProgramData& p) { p.UseEICurves = true; }, "DataEICurves", true},
+        };
+        TMainForm form;
+        form.show();
+        for (const Case& c : cases) {
+            ProgramData.Replace(std::make_unique<TProgramData>(&form.State()));
+            c.change(*ProgramData);
+            OpenMenu(form, "DataMenu");
+            QVERIFY2(Entry(form, c.entry)->isEnabled() == c.enabled,
+                     qPrintable(QStringLiteral("%1: %2").arg(c.what, c.entry)));
+        }
+    }
+
+    void termEntriesShowOnlyForALongTermSingleStageProject()
+    {
+        TMainForm form;
+        form.show();
+        auto* dataLoading = form.menuBar()->findChild<QMenu*>("DataLoading");
+        auto* soilLayers = form.menuBar()->findChild<QMenu*>("SoilLayerDataMenu");
+        OpenMenu(form, "OptionsMenu");
+        Entry(form, "OptionsLong")->trigger();
+        QVERIFY(ProgramData->LongTerm);
+        QVERIFY(dataLoading->menuAction()->isVisible());
+        QVERIFY(soilLayers->menuAction()->isVisible());
+        QVERIFY(!Entry(form, "DataAxLoads")->isVisible());
+        QVERIFY(!Entry(form, "DistributedActiveEarthPressureMenu")->isVisible());
+        QVERIFY(!Button(form, "SpeedButton7")->isEnabled());
+        OpenMenu(form, "DataMenu");
+        QVERIFY(Entry(form, "ShortTerm2")->isVisible());
+        QVERIFY(Entry(form, "LongTerm1")->isVisible());
+        OpenMenu(form, "OptionsMenu");
+        QVERIFY(!Entry(form, "OptionsStaged")->isEnabled());
+        QVERIFY(Entry(form, "OptionsLong")->isChecked());
+        QCOMPARE(ProgramData->LongTermMarker, 9);
+
+        Entry(form, "OptionsLong")->trigger();
+        QVERIFY(!ProgramData->LongTerm);
+        QVERIFY(!dataLoading->menuAction()->isVisible());
+        QVERIFY(Entry(form, "DataAxLoads")->isVisible());
+        QVERIFY(Button(form, "SpeedButton7")->isEnabled());
+        OpenMenu(form, "OptionsMenu");
+        QVERIFY(Entry(form, "OptionsStaged")->isEnabled());
+    }
+
+    void optionsMenuMarksFollowTheProject()
+    {
+        struct Case {
+            const char* what;
+            std::function<void(TProgramData&)> change;
+            const char* entry;
+            bool enabled;
+            bool checked;
+        };
+        const Case cases[] = {
+            {"new project", [](TProgramData&) {}, "OptionsKPYOP", true, true},
+            {"no p-y curves", [](TProgramData& p) { p.GeneratePY = 0; }, "OptionsKPYOP", true, false},
+            {"loads on", [](TProgramData& p) { p.UseConcentratedLoads = true; },
+             "OptionsConcentrate", true, true},
+            {"loads off", [](TProgramData&) {}, "OptionsConcentrate", true, false},
+            {"surcharge on", [](TProgramData& p) { p.UseSurcharge = true; }, "OptionsSurcharge",
+             true, true},
+            {"staged", [](TProgramData& p) { p.StageCount = 3; }, "OptionsLong", false, false},
+            {"staged", [](TProgramData& p) { p.StageCount = 3; }, "OptionsStaged", true, true},
+            {"long term", [](TProgramData& p) { p.LongTerm = true; }, "OptionsStaged", false, false},
+            {"long term", [](TProgramData& p) { p.LongTerm = true; }, "OptionsLong", true, true},
+        };
+        TMainForm form;
+        form.show();
+        for (const Case& c : cases) {
+            ProgramData.Replace(std::make_unique<TProgramData>(&form.State()));
+            c.change(*ProgramData);
+            OpenMenu(form, "OptionsMenu");
+            QAction* entry = Entry(form, c.entry);
+            const QString what = QStringLiteral("%1: %2").arg(c.what, c.entry);
+            QVERIFY2(entry->isEnabled() == c.enabled, qPrintable(what));
+            QVERIFY2(entry->isChecked() == c.checked, qPrintable(what));
+        }
+    }
+
+    void earthPressureOptionsMakeANewProjectUserSpecified()
+    {
+        TMainForm form;
+        form.show();
+        QCOMPARE(ProgramData->EarthPressureType, 0);
+        OpenMenu(form, "DataMenu");
+        QVERIFY(!Entry(form, "DistributedActiveEarthPressureMenu")->isEnabled());
+        OpenMenu(form, "OptionsMenu");
+        OpenMenu(form, "OptionsKoutpt");
+        QCOMPARE(ProgramData->EarthPressureType, 1);
+        QVERIFY(ProgramData->UserPressure);
+        QVERIFY(Entry(form, "Userinput")->isChecked());
+        OpenMenu(form, "DataMenu");
+        QVERIFY(Entry(form, "DistributedActiveEarthPressureMenu")->isEnabled());
+
+        Entry(form, "Gentriangular")->trigger();
+        QCOMPARE(ProgramData->EarthPressureType, 2);
+        QVERIFY(!ProgramData->UserPressure);
+        OpenMenu(form, "OptionsKoutpt");
+        QVERIFY(Entry(form, "Gentriangular")->isChecked());
+        QVERIFY(!Entry(form, "Userinput")->isChecked());
+        // The option commands leave the modified state alone.
+        QVERIFY(!form.State().IsModified());
+    }
+
+    void generatePYCurvesTurnsWithinZeroAndOne_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("on") << 1 << 0;
+        QTest::newRow("off") << 0 << 1;
+        QTest::newRow("above one counts as on") << 4 << 0;
+        QTest::newRow("below zero counts as off") << -3 << 1;
+    }
+
+    void generatePYCurvesTurnsWithinZeroAndOne()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        TMainForm form;
+        form.show();
+        ProgramData->GeneratePY = before;
+        Entry(form, "OptionsKPYOP")->trigger();
+        QCOMPARE(ProgramData->GeneratePY, after);
+    }
+
+    void switchingAnOptionOffClosesItsTableEditorOnly()
+    {
+        TMainForm form;
+        form.show();
+        TGridTable& surcharges = form.Table("SurchargeTable");
+        ProgramData->UseSurcharge = true;
+        Entry(form, "DataRebar")->trigger();
+        surcharges.ShowEditor();
+        QCOMPARE(form.ClientArea()->subWindowList().size(), 2);
+
+        Entry(form, "OptionsSurcharge")->trigger();
+        QVERIFY(!ProgramData->UseSurcharge);
+        QCOMPARE(surcharges.Form(), nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return form.ClientArea()->subWindowList().size() == 1; }));
+        QCOMPARE(form.ClientArea()->subWindowList().first()->windowTitle(),
+                 QStringLiteral("Additional Surcharge"));
+
+        surcharges.ShowEditor();
+        Entry(form, "OptionsSurcharge")->trigger();
+        QVERIFY(ProgramData->UseSurcharge);
+        QVERIFY(surcharges.Form() != nullptr);
+    }
+
+    void unitChangeShowsTheOpenDialogsAgain()
+    {
+        TMainForm form;
+        form.show();
+        ProgramData->FreeHeight = 240;  // inches
+        ProgramData->GeneratePY = 1;
+        Entry(form, "DataCSD")->trigger();
+        auto* height = form.ClientArea()->findChild<TDataEdit*>("deHL");
+        QVERIFY(height);
+        QCOMPARE(height->text(), QStringLiteral("20"));
+        OpenMenu(form, "OptionsMenu");
+        OpenMenu(form, "OptionsUnits");
+        QVERIFY(Entry(form, "EnglishUnits")->isChecked());
+        Entry(form, "SIUnits")->trigger();
+        QCOMPARE(ProgramData->Units, 2);
+        QCOMPARE(height->Number(), 6.096L);
+        OpenMenu(form, "OptionsUnits");
+        QVERIFY(Entry(form, "SIUnits")->isChecked());
+        QVERIFY(!Entry(form, "EnglishUnits")->isChecked());
+        QVERIFY(!form.State().IsModified());
+    }
+
     void dataMenuOpensTheInputTables_data()
     {
         QTest::addColumn<QString>("entry");
@@ -216,6 +491,141 @@ private slots:
         QVERIFY(form.State().IsModified());
     }
 
+    void onlyTheGraphicsMenuLeavesTheTypedCellAlone_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<bool>("stores");
+        for (const char* menu : {"FileMenu", "OptionsMenu", "StageMenu", "CompMenu", "WindowMenu",
+                                 "HelpMenu"})
+            QTest::newRow(menu) << menu << true;
+        QTest::newRow("GraphicsMenu") << "GraphicsMenu" << false;
+    }
+
+    void onlyTheGraphicsMenuLeavesTheTypedCellAlone()
+    {
+        QFETCH(QString, menu);
+        QFETCH(bool, stores);
+        TMainForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TGridTable& modifiers = form.Table("PYMod");
+        modifiers.ShowEditor();
+        QLineEdit* cell = dynamic_cast<TTableForm*>(modifiers.Form())->Grid()->Editor();
+        cell->selectAll();
+        QTest::keyClicks(cell, QStringLiteral("2*4"));
+        OpenMenu(form, menu.toLatin1().constData());
+        QCOMPARE(modifiers.Cell(0, 0).GetFloat() == 8.0L, stores);
+    }
+
+    void fileShortcutStoresTheCellBeforeItsCommand()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        TMainForm form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // A named project, so that Save writes without a dialog.
+        ProgramData->SetFileName(QFile::encodeName(folder.filePath("wall.tv4d")).toStdString());
+        TGridTable& modifiers = form.Table("PYMod");
+        modifiers.ShowEditor();
+        QLineEdit* cell = dynamic_cast<TTableForm*>(modifiers.Form())->Grid()->Editor();
+        cell->selectAll();
+        QTest::keyClicks(cell, QStringLiteral("3+4"));
+        QTest::keyClick(cell, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(static_cast<double>(modifiers.Cell(0, 0).GetFloat()), 7.0);
+        QVERIFY(QFile::exists(folder.filePath("wall.tv4d")));
+        // Written after the cell was stored: the save cleared the change it made.
+        QVERIFY(!form.State().IsModified());
+    }
+
+    void windowMenuListsTheChildWindowsAndMarksTheActiveOne()
+    {
+        TMainForm form;
+        form.show();
+        form.Table("PYMod").ShowEditor();
+        form.Table("SoilLayer").ShowEditor();
+        form.Table("MEICurves").ShowEditor();
+        QList<QMdiSubWindow*> children = form.ClientArea()->subWindowList();
+        form.ClientArea()->setActiveSubWindow(children[1]);
+        auto* menu = form.menuBar()->findChild<QMenu*>("WindowMenu");
+        OpenMenu(form, "WindowMenu");
+        QCOMPARE(VisibleTexts(menu->actions()),
+                 (QStringList{"&Cascade", "&Arrange Icons", "-", "p-y Modification Factors ",
+                              "Specify Deflection and Slope on Wall ",
+                              "Nonlinear Moment vs EI Curves "}));
+        QStringList checked;
+        for (QAction* slot : menu->actions().mid(3))
+            if (slot->isVisible() && slot->isChecked())
+                checked << slot->text();
+        QCOMPARE(checked, QStringList{"Specify Deflection and Slope on Wall "});
+
+        // Choosing a slot brings its window forward; the next opening marks it.
+        menu->actions().at(5)->trigger();
+        QCOMPARE(form.ClientArea()->currentSubWindow(), children[2]);
+        OpenMenu(form, "WindowMenu");
+        QVERIFY(menu->actions().at(5)->isChecked());
+        QVERIFY(!menu->actions().at(4)->isChecked());
+
+        CloseEveryChild(form);
+        OpenMenu(form, "WindowMenu");
+        QCOMPARE(VisibleTexts(menu->actions()), (QStringList{"&Cascade", "&Arrange Icons"}));
+    }
+
+    void windowMenuShowsFiftyWindowsAtMost()
+    {
+        TMainForm form;
+        form.show();
+        for (int i = 0; i < 52; ++i) {
+            auto* child = form.ClientArea()->addSubWindow(new QWidget);
+            child->setWindowTitle(QStringLiteral("Window %1").arg(i));
+            child->show();
+        }
+        OpenMenu(form, "WindowMenu");
+        const QStringList texts =
+            VisibleTexts(form.menuBar()->findChild<QMenu*>("WindowMenu")->actions());
+        QCOMPARE(texts.size(), 3 + 50);
+        QCOMPARE(texts.last(), QStringLiteral("Window 49"));
+    }
+
+    void stageButtonsAndMenuFollowTheStages()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir::setCurrent(folder.path()));
+        TMainForm form;
+        form.show();
+        form.Stages().ApplyStageCount(3);
+        QCOMPARE(form.StatusText(), QStringLiteral("Construction Stage Number: 1"));
+        QVERIFY(form.menuBar()->findChild<QMenu*>("StageMenu")->menuAction()->isVisible());
+        for (int stage = 1; stage <= 5; ++stage) {
+            QAction* button = Button(form, qPrintable(QStringLiteral("SpeedButton%1").arg(13 + stage)));
+            QVERIFY(button->isVisible());
+            QCOMPARE(button->isEnabled(), stage <= 3);
+            QCOMPARE(button->isChecked(), stage == 1);
+        }
+        Button(form, "SpeedButton16")->trigger();
+        QCOMPARE(ProgramData->CurrentStage, 3);
+        QCOMPARE(form.StatusText(), QStringLiteral("Construction Stage Number: 3"));
+        OpenMenu(form, "StageMenu");
+        QVERIFY(Entry(form, "Stage3Menu")->isChecked());
+        QVERIFY(!Entry(form, "Stage4Menu")->isEnabled());
+        QVERIFY(Entry(form, "CopyPreviousStage")->isEnabled());
+        QVERIFY(!Entry(form, "SaveCurrentStage")->isVisible());
+
+        Entry(form, "Stage1Menu")->trigger();
+        QVERIFY(Button(form, "SpeedButton14")->isChecked());
+        QVERIFY(!Button(form, "SpeedButton16")->isChecked());
+        OpenMenu(form, "StageMenu");
+        QVERIFY(!Entry(form, "CopyPreviousStage")->isEnabled());
+
+        form.Stages().ApplyStageCount(1);
+        QCOMPARE(form.StatusText(), QString());
+        QVERIFY(!form.menuBar()->findChild<QMenu*>("StageMenu")->menuAction()->isVisible());
+        QVERIFY(!Button(form, "SpeedButton14")->isVisible());
+    }
+
     void fileExitClosesTheWindowAndItsChildren()
     {
         TMainForm form;
@@ -226,6 +636,8 @@ private slots:
         QVERIFY(exit);
         QCOMPARE(exit->text(), QStringLiteral("E&xit"));
         QCOMPARE(exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        // Leaving the editor stores its cell, which counts as a change.
+        MessageBoxAnswerer answerer(QMessageBox::No);
         exit->trigger();
         QVERIFY(!form.isVisible());
         QVERIFY(QTest::qWaitFor([&] { return form.ClientArea()->subWindowList().isEmpty(); }));
@@ -234,7 +646,14 @@ private slots:
     }
 
 private:
+    static void CloseEveryChild(TMainForm& form)
+    {
+        form.CloseAllChildren();
+        QVERIFY(QTest::qWaitFor([&] { return form.ClientArea()->subWindowList().isEmpty(); }));
+    }
+
     std::unique_ptr<ModalDialogWatchdog> watchdog_;
+    QString folder_;
 };
 
 QTEST_MAIN(MainFormTest)
