@@ -225,6 +225,23 @@ private slots:
         QVERIFY(!QFile::exists(fileName));
     }
 
+    void printerThatCannotStartIsReported()
+    {
+        // The document cannot be begun in a folder that is a plain file.
+        const QString notAFolder = folder_->filePath(QStringLiteral("plain"));
+        QFile plain(notAFolder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        auto printer = PdfPrinter(notAFolder + QStringLiteral("/graph.pdf"));
+        form_->SetPrinter(printer.get());
+        ModalDriver<QPrintDialog> user([](QPrintDialog* dialog) { dialog->accept(); });
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        form_->PlotPrintClick();
+        QVERIFY(user.ran);
+        QVERIFY(answerer.Wait());
+        QCOMPARE(answerer.text, QStringLiteral("There is no default printer currently selected."));
+    }
+
     // ---- Save To Disk --------------------------------------------------------------------------
 
     void savesTheBitmapOfTheChosenSize()
