@@ -862,6 +862,33 @@ private slots:
         QCOMPARE(watchdog.tripped, false);
     }
 
+    // A title that is only looked at comes back byte for byte and leaves the project
+    // unmodified, whatever characters it holds.
+    void titleLookedAtIsKeptAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("title");
+        QTest::newRow("plain") << QByteArray("Quay wall, stage 2");
+        QTest::newRow("no-break space") << QByteArray("Sheet\xA0wall");
+        QTest::newRow("tab") << QByteArray("Wall\tA");
+        QTest::newRow("accented letters") << QByteArray("Quai \xE0 Li\xE8ge");
+        QTest::newRow("empty") << QByteArray("");
+    }
+
+    void titleLookedAtIsKeptAsItWas()
+    {
+        QFETCH(QByteArray, title);
+        ModalDialogWatchdog watchdog;
+        Program program;
+        program.Project().Title = title.toStdString();
+        TdlgTitle* dialog = ShowTitleDialog(program.area, *program.state);
+        program.LeaveDialog();
+        QCOMPARE(QByteArray::fromStdString(program.Project().Title), title);
+        QVERIFY(dialog->close());
+        QCOMPARE(QByteArray::fromStdString(program.Project().Title), title);
+        QVERIFY(!program.state->IsModified());
+        QCOMPARE(watchdog.tripped, false);
+    }
+
     // Control Options shows the editor path, takes a program chosen in the browse
     // dialog, keeps the path when it is cancelled, and stores it on closing without
     // marking the project.

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +18,14 @@ TTitleMemo::TTitleMemo(QWidget* parent) : QPlainTextEdit(parent)
     setObjectName(QStringLiteral("TitleMemo"));
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+QString TTitleMemo::Text() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 int TTitleMemo::Room() const
@@ -72,7 +81,7 @@ void TdlgTitle::LoadValues()
 
 void TdlgTitle::StoreValues()
 {
-    const std::string title = ToAnsi(titleMemo_->toPlainText());
+    const std::string title = ToAnsi(titleMemo_->Text());
     if (title == Project().Title)
         return;
     Project().Title = title;

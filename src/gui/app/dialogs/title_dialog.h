@@ -14,6 +14,10 @@ public:
 
     explicit TTitleMemo(QWidget* parent = nullptr);
 
+    // The text as it was put in: the plain text would turn no-break spaces into
+    // blanks, so a title merely looked at would change.
+    QString Text() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
