@@ -1,8 +1,10 @@
 #include "gui/app/external_programs.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include "gui/app/messages.h"
@@ -42,8 +44,10 @@ TLauncher* SetLauncher(TLauncher* launcher)
 
 bool StartTextEditor(const std::string& editorPath, const std::string& fileName)
 {
-    const bool started =
-        Launcher().StartDetached(FromAnsi(editorPath), {FromAnsi(EditorArgument(fileName))});
+    // Decoded as a file name, so that a name outside Windows-1252 reaches the editor as the
+    // same file the menu found.
+    const QString argument = QFile::decodeName(QByteArray::fromStdString(EditorArgument(fileName)));
+    const bool started = Launcher().StartDetached(FromAnsi(editorPath), {argument});
     if (!started)
         ShowInformation(FromAnsi(EditorFailureMessage));
     return started;

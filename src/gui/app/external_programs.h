@@ -29,7 +29,8 @@ TLauncher* SetLauncher(TLauncher* launcher);
 // Starts the text editor editorPath on one file and goes on at once. The path is the
 // program as a whole, blanks included; the file name is its one argument. When the
 // editor cannot be started, "An error occurred in running the Word Processor" is
-// shown. Both texts are Windows-1252, as core holds them. Returns whether it started.
+// shown. The path is Windows-1252 text, as the settings hold it; the file name is in the
+// file system's bytes, as core holds file names. Returns whether it started.
 bool StartTextEditor(const std::string& editorPath, const std::string& fileName);
 
 // The Computation menu's text entries and the tool bar's "View Output File": the

@@ -217,6 +217,10 @@ private slots:
                                      << "wall.tv4d" << "wall.tv4o";
         QTest::newRow("name like an option") << TEditorFile::Output << "/usr/bin/xdg-open"
                                              << "-wall.tv4d" << "./-wall.tv4o";
+        // Core holds file names as the file system's bytes, not as Windows-1252.
+        QTest::newRow("name beyond ASCII") << TEditorFile::Output << "/usr/bin/xdg-open"
+                                           << QStringLiteral("/work/st\u011Bna \u00F8.tv4d")
+                                           << QStringLiteral("/work/st\u011Bna \u00F8.tv4o");
     }
 
     void editorStartsOnTheCommandsFile()
@@ -225,7 +229,7 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, project);
         QFETCH(QString, argument);
-        QVERIFY(ViewInTextEditor(file, editor.toStdString(), project.toStdString()));
+        QVERIFY(ViewInTextEditor(file, editor.toStdString(), QFile::encodeName(project).toStdString()));
         QCOMPARE(launcher->programs, QStringList{editor});
         QCOMPARE(launcher->argumentLists, QList<QStringList>{QStringList{argument}});
         QVERIFY(messages->texts.isEmpty());
