@@ -120,6 +120,9 @@ TMainForm::TMainForm(std::vector<std::string> arguments, QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(TApplication::Title());
     setCentralWidget(clientArea_);
+    // Dialogs and table editors have sizes of their own; a maximised graph window
+    // must not make them maximised too when they come forward.
+    clientArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     resize(1000, 720);
 
     if (ColumnTypeCount() == 0)

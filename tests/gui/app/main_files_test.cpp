@@ -337,6 +337,19 @@ private slots:
         }
     }
 
+    void runOfANeverSavedProjectEndsWithACancelledSaveAs()
+    {
+        const QString names = QDir(QCoreApplication::applicationDirPath()).filePath("names.dat");
+        QFile::remove(names);
+        TMainForm form;
+        form.show();
+        FileDialogRejecter rejecter;
+        Entry(form, "CompRun")->trigger();
+        QVERIFY(rejecter.seen);
+        QVERIFY(!QFile::exists(names));
+        QCOMPARE(QDir::currentPath(), folder_->path());
+    }
+
     void droppedFilesOpenTheFirstOnly()
     {
         QVERIFY(QDir(folder_->path()).mkdir("sub"));

@@ -18,6 +18,7 @@
 #include "core/project/main_state.h"
 #include "core/project/program_data.h"
 #include "core/tables/table_model.h"
+#include "gui/app/external_programs.h"
 #include "gui/app/jpeg_image.h"
 #include "gui/app/main_form.h"
 #include "gui/tables/data_edit.h"
@@ -69,6 +70,28 @@ QStringList VisibleTexts(const QList<QAction*>& actions)
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
+
+// Records what would be started instead of starting it.
+class RecordingLauncher : public TLauncher {
+public:
+    RecordingLauncher() : previous_(SetLauncher(this)) {}
+    ~RecordingLauncher() override { SetLauncher(previous_); }
+    bool StartDetached(const QString& program, const QStringList& arguments) override
+    {
+        started << program + QLatin1Char('|') + arguments.join(QLatin1Char('|'));
+        return true;
+    }
+    bool OpenUrl(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+    QStringList started;
+    QList<QUrl> opened;
+
+private:
+    TLauncher* previous_;
+};
 
 }  // namespace
 
@@ -538,6 +561,63 @@ private slots:
         QVERIFY(QFile::exists(folder.filePath("wall.tv4d")));
         // Written after the cell was stored: the save cleared the change it made.
         QVERIFY(!form.State().IsModified());
+    }
+
+    void computationTextEntriesFollowTheirFiles()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        TMainForm form;
+        form.show();
+        const QString wall = folder.filePath("wall.tv4d");
+        ProgramData->SetFileName(QFile::encodeName(wall).toStdString());
+        form.State().WordProcessor = "/opt/text editor";
+        auto enabled = [&] {
+            OpenMenu(form, "CompMenu");
+            QString states;
+            for (const char* name : {"CompInput", "CompKernel", "CompOutput"})
+                states += Entry(form, name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+            return states;
+        };
+        QCOMPARE(enabled(), QStringLiteral("000"));
+        for (const char* extension : {".tv4d", ".tv4o"}) {
+            QFile file(folder.filePath(QStringLiteral("wall") + extension));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(enabled(), QStringLiteral("101"));
+        QVERIFY(Entry(form, "CompRun")->isEnabled());
+        QVERIFY(Entry(form, "CompLayers")->isEnabled());
+
+        RecordingLauncher launcher;
+        Entry(form, "CompOutput")->trigger();
+        Entry(form, "CompInput")->trigger();
+        QCOMPARE(launcher.started, (QStringList{"/opt/text editor|" + folder.filePath("wall.tv4o"),
+                                                "/opt/text editor|" + wall}));
+    }
+
+    void helpEntriesOpenTheirDocuments_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("HelpContents") << "HelpContents" << "/TOLVAR_2013.chm";
+        QTest::newRow("UserssManual1") << "UserssManual1" << "/TOLVAR 2013 Users Manual.pdf";
+        QTest::newRow("Tec1") << "Tec1" << "/TOLVARTechnicalManual.bat";
+        QTest::newRow("CheckforUpdates1")
+            << "CheckforUpdates1" << "/checkupdates/check/check.php?TOLVAR;2013.4.5;05/28/13";
+    }
+
+    void helpEntriesOpenTheirDocuments()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, ending);
+        TMainForm form;
+        form.show();
+        RecordingLauncher launcher;
+        Entry(form, entry.toLatin1().constData())->trigger();
+        QCOMPARE(launcher.opened.size(), 1);
+        const QUrl url = launcher.opened.first();
+        const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        QVERIFY2(shown.endsWith(ending), qPrintable(shown));
     }
 
     void windowMenuListsTheChildWindowsAndMarksTheActiveOne()
