@@ -1,5 +1,6 @@
 #include "core/tables/column_kinds.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +272,38 @@ TEST(CellTextTest, NewRowsTakeTheKindsDefaults)
     EXPECT_EQ(fixture.nodes->GetInteger(2), 7);
     EXPECT_EQ(fixture.depths->GetFloat(2), 1.5L);
     EXPECT_EQ(fixture.names->GetText(2), "none");
+}
+
+// Rows dropped from the end and added again take the kinds' defaults, not the
+// values they held; a default of -0 keeps its sign.
+TEST(CellTextTest, RowsAddedAgainTakeTheDefaultsNotTheOldValues)
+{
+    KindTable fixture;
+    fixture.table.SetRowCount(4);
+    for (int32_t row = 0; row < 4; ++row) {
+        fixture.types->SetInteger(row, 3);
+        fixture.nodes->SetInteger(row, 100 + row);
+        fixture.depths->SetFloat(row, 9.25L);
+        fixture.names->SetText(row, "clay");
+    }
+    fixture.table.SetRowCount(1);
+    fixture.table.SetRowCount(3);
+    EXPECT_EQ(fixture.types->GetInteger(0), 3);
+    EXPECT_EQ(fixture.nodes->GetInteger(0), 100);
+    for (int32_t row = 1; row < 3; ++row) {
+        EXPECT_EQ(fixture.types->GetInteger(row), 1) << row;
+        EXPECT_EQ(fixture.nodes->GetInteger(row), 7) << row;
+        EXPECT_EQ(fixture.depths->GetFloat(row), 1.5L) << row;
+        EXPECT_EQ(fixture.names->GetText(row), "none") << row;
+    }
+
+    fixture.depths->Default = -0.0L;
+    fixture.table.SetRowCount(4);
+    EXPECT_TRUE(std::signbit(fixture.depths->GetFloat(3)));
+    fixture.depths->Default = 0;
+    fixture.table.SetRowCount(5);
+    EXPECT_EQ(fixture.depths->GetFloat(4), 0);
+    EXPECT_FALSE(std::signbit(fixture.depths->GetFloat(4)));
 }
 
 TEST(CellTextTest, GroupSharedValuesGoToEveryRowOfTheGroup)

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -52,6 +57,63 @@ TEST(FormatGeneral, WritesFixedOrScientificText)
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(FormatGeneral(c.value, c.digits), c.expected) << c.expected;
+}
+
+// Up to 19 digits and for binary exponents near zero the digits come from an
+// exact whole-number quotient; beyond that from the C library. Both round
+// halves to even on the exact value.
+TEST(FormatGeneral, RoundsHalvesToEvenOnEitherPath)
+{
+    const FormatCase cases[] = {
+        {12345678.5L, 8, "12345678"},
+        {12345679.5L, 8, "12345680"},
+        {123456785.0L, 8, "1.2345678E8"},
+        {123456795.0L, 8, "1.234568E8"},
+        {2.5L, 1, "2"},
+        {3.5L, 1, "4"},
+        {9.5L, 1, "1E1"},
+        {0.25L, 1, "0.2"},
+        {99999999.4L, 8, "99999999"},
+        {1.0L / 3, 19, "0.3333333333333333333"},
+        {1.0L / 3, 20, "0.33333333333333333334"},
+        {18446744073709551615.0L, 19, "1.844674407370955162E19"},
+        {9999999999999999999.0L, 19, "9999999999999999999"},
+        {std::numeric_limits<long double>::min(), 8, "3.3621031E-4932"},
+        {1e-500L, 8, "1E-500"},
+        {1e500L, 8, "1E500"},
+        {0x1p100L, 8, "1.2676506E30"},
+        {0x1p-100L, 18, "7.88860905221011805E-31"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(FormatGeneral(c.value, c.digits), c.expected) << c.expected;
+}
+
+// The value of the text must be that of the C library's correctly rounded
+// digits, over magnitudes and digit counts of both paths.
+TEST(FormatGeneral, GivesTheDigitsOfTheLibraryConversion)
+{
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 20000; ++i) {
+        const int binaryExponent = static_cast<int>(random() % 3200) - 1600;
+        long double value = std::ldexp(static_cast<long double>(random() | (1ull << 63)),
+                                       binaryExponent - 63);
+        if (i % 3 == 0)  // few digits, as the files hold, so that ties occur
+            value = static_cast<long double>(random() % 1000000000) / (1u << (random() % 20));
+        if (random() & 1)
+            value = -value;
+        const int digits = i % 2 == 0 ? 8 : 1 + static_cast<int>(random() % 25);
+
+        char expected[80];
+        const auto written = std::to_chars(expected, expected + sizeof expected, value,
+                                           std::chars_format::scientific, digits - 1);
+        long double expectedValue = 0;
+        std::from_chars(expected, written.ptr, expectedValue);
+        const std::string text = FormatGeneral(value, digits);
+        long double textValue = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), textValue);
+        ASSERT_EQ(read.ptr, text.data() + text.size()) << text;
+        ASSERT_EQ(textValue, expectedValue) << std::string(expected, written.ptr) << " " << text;
+    }
 }
 
 TEST(FormatGeneral, UsesTheGivenSeparator)
@@ -125,6 +187,48 @@ TEST(ParseDecimal, RefusesOtherTexts)
         long double value = 99;
         EXPECT_FALSE(ParseDecimal(text, value)) << text;
         EXPECT_EQ(value, 99) << text;
+    }
+}
+
+// The fast path holds at most 19 digits and multiplies or divides by a power
+// of ten up to 10^27 once; the texts around those bounds, and a sample of the
+// forms the files hold, must read as the C library reads them.
+TEST(ParseDecimal, AgreesWithTheLibraryConversion)
+{
+    auto expectSame = [](const std::string& text) {
+        long double ours = 99;
+        long double library = 0;
+        ASSERT_TRUE(ParseDecimal(text, ours)) << text;
+        std::from_chars(text.data(), text.data() + text.size(), library);
+        EXPECT_EQ(ours, library) << text;
+        EXPECT_EQ(std::signbit(ours), std::signbit(library)) << text;
+    };
+    const char* const bounds[] = {
+        "9999999999999999999", "18446744073709551615", "99999999999999999999",
+        "1234567890123456789e27", "1234567890123456789e28", "1234567890123456789e-27",
+        "1234567890123456789e-28", "1e27", "1e28", "1e-27", "1e-28", "-0.0000000000000000000000000001",
+        "1.234567890123456789", "1.2345678901234567890", "12000000000000000000000",
+        "0.00012345678901234567891", "123456789.123456789", "2.675", "-0", "-0.0e5",
+        "4.9406564584124654e-324", "2.2250738585072014e-308", "1.7976931348623157e308",
+    };
+    for (const char* text : bounds)
+        expectSame(text);
+
+    std::mt19937_64 random(20240612);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int integerDigits = static_cast<int>(random() % 12);
+        const int fractionDigits = static_cast<int>(random() % 14);
+        for (int d = 0; d < integerDigits; ++d)
+            text += char('0' + random() % 10);
+        if (fractionDigits > 0 || integerDigits == 0) {
+            text += '.';
+            for (int d = 0; d < std::max(fractionDigits, 1); ++d)
+                text += char('0' + random() % 10);
+        }
+        if (random() % 3 == 0)
+            text += "e" + std::to_string(static_cast<int>(random() % 80) - 40);
+        expectSame(text);
     }
 }
 

@@ -86,6 +86,35 @@ struct SoilTables {
     TGridTable* SubTable(int32_t row) const { return soil.Cell(2, row).AsTable(); }
 };
 
+// A kind beyond the five: records how the table gives it rows and takes them.
+class TRecordingColumn : public TColumn {
+public:
+    static const TColumnClassInfo ClassInfo;
+    using TColumn::TColumn;
+    TColumnClass ClassType() const override { return &ClassInfo; }
+    void InsertRows(TGridTable& table, int32_t firstRow, int32_t count) override
+    {
+        calls.push_back("insert " + std::to_string(firstRow) + " " + std::to_string(count));
+        TColumn::InsertRows(table, firstRow, count);
+    }
+    void DeleteRow(int32_t row) override
+    {
+        calls.push_back("delete " + std::to_string(row));
+        TColumn::DeleteRow(row);
+    }
+    std::vector<std::string> calls;
+};
+const TColumnClassInfo TRecordingColumn::ClassInfo = {"TRecordingColumn", nullptr};
+
+// An enumeration of a class of its own, known to the table only as an enumeration.
+class TSoilTypeColumn : public TEnumColumn {
+public:
+    static const TColumnClassInfo ClassInfo;
+    using TEnumColumn::TEnumColumn;
+    TColumnClass ClassType() const override { return &ClassInfo; }
+};
+const TColumnClassInfo TSoilTypeColumn::ClassInfo = {"TSoilTypeColumn", nullptr};
+
 // The editor window as the table sees it; records what the table asks of it.
 class FakeEditor : public TTableEditor, public TControlsParent {
 public:
@@ -314,6 +343,23 @@ TEST(TableRowTest, SetRowCountOutsideWholeGroupsGivesEveryColumnTheCount)
     EXPECT_EQ(AddInt(table, {"C"}).RowCount(), 1);
 }
 
+// The five kinds add and drop the values of many rows at once; other kinds
+// still get rows a group at a time and lose them one at a time from the end.
+TEST(TableRowTest, OtherKindsGetAndLoseRowsThroughTheirOwnOperations)
+{
+    TGridTable table;
+    table.SetRowGroup(2);
+    auto column = std::make_unique<TRecordingColumn>(table);
+    TRecordingColumn& recording = *column;
+    table.AttachColumn(std::move(column));
+    table.SetRowCount(5);
+    table.SetRowCount(2);
+    const std::vector<std::string> expected = {"insert 0 2", "insert 2 2", "insert 4 1",
+                                               "delete 4",   "delete 3",   "delete 2"};
+    EXPECT_EQ(recording.calls, expected);
+    EXPECT_EQ(recording.RowCount(), 2);
+}
+
 TEST(TableRowTest, RowGroupsAreAddedInsertedAndDeletedWhole)
 {
     TGridTable table;
@@ -378,6 +424,38 @@ TEST(TableCellTest, WrongTypedAccessAndBadIndexesRaise)
     } catch (const ETableIndexError& error) {
         EXPECT_STREQ(error.what(), "Index out of bounds");
     }
+}
+
+// A cell handle is made when first asked for and then moves with its row.
+TEST(TableCellTest, HandlesMoveWithTheirRows)
+{
+    TGridTable table;
+    TIntColumn& numbers = AddInt(table, {"A"});
+    AddFloat(table, {"B"}, "");
+    table.SetRowCount(3);
+    for (int32_t row = 0; row < 3; ++row)
+        numbers.SetInteger(row, 10 * (row + 1));  // 10 20 30
+
+    TData& second = table.Cell(0, 1);
+    EXPECT_EQ(&table.Cell(0, 1), &second);
+    table.InsertRowGroup(0);  // 0 10 20 30
+    EXPECT_EQ(second.Row(), 2);
+    EXPECT_EQ(second.GetInteger(), 20);
+    second.SetInteger(25);
+    EXPECT_EQ(numbers.GetInteger(2), 25);
+    EXPECT_EQ(&table.Cell(0, 2), &second);
+
+    table.SetRowCount(6);
+    EXPECT_EQ(second.Row(), 2);
+    EXPECT_EQ(table.Cell(0, 5).Row(), 5);
+    table.DeleteRowGroup(0);
+    EXPECT_EQ(second.Row(), 1);
+    EXPECT_EQ(second.GetInteger(), 25);
+
+    EXPECT_EQ(numbers.IndexOf(&table.Cell(1, 1)), -1);
+    EXPECT_EQ(numbers.IndexOf(nullptr), -1);
+    TData stray(numbers);
+    EXPECT_EQ(stray.Row(), -1);
 }
 
 TEST(TableColumnTest, VisibleColumnsAndHeaderRows)
@@ -476,6 +554,23 @@ TEST(SubTableTest, InsertingAndDeletingRowsRenumbersTheSubTables)
     EXPECT_EQ(tables.SubTable(0), first);
     EXPECT_EQ(tables.SubTable(1), third);
     EXPECT_EQ(third->Number(), 2);
+}
+
+TEST(SubTableTest, AFirstColumnOfAnEnumerationsOwnClassStillChoosesTheSubTable)
+{
+    TGridTable clay;
+    clay.Caption = "Clay";
+    TGridTable sand;
+    sand.Caption = "Sand";
+    TGridTable soil;
+    auto types = std::make_unique<TSoilTypeColumn>(soil);
+    types->Items = {"Clay", "Sand"};
+    soil.AttachColumn(std::move(types));
+    AddTables(soil, {"Edit"}, {clay.Identifier(), sand.Identifier()});
+    soil.SetRowCount(1);
+    EXPECT_EQ(soil.Cell(1, 0).AsTable()->Caption, "Clay");
+    soil.Cell(0, 0).SetInteger(2);
+    EXPECT_EQ(soil.Cell(1, 0).AsTable()->Caption, "Sand");
 }
 
 TEST(SubTableTest, AnItemWithoutATemplateEntryKeepsThePreviousSubTable)

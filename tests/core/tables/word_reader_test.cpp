@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/tables/number_format.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -305,6 +309,119 @@ TEST_F(WordReaderTest, UnreadableFileRaisesTheSystemText)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ErrorOf([&] { TWordReader reader(c.name); }), c.message);
     }
+}
+
+// Plain decimal words are read eight digits at a time, with loads that reach
+// past the word; every form must read as the general conversion reads it,
+// whatever precedes or follows the word.
+TEST_F(WordReaderTest, PlainDecimalWordsReadAsTheGeneralConversion)
+{
+    const char* const words[] = {
+        "0", "7", "-7", "+7", "-0", "-0.0", ".", "-.", "+.5", ".5", "5.", "0.1", "1234.5678",
+        "12345678", "123456789", "12345678.", "12345678.12345678", "99999999.99999999",
+        "00000000.00000001", "12345678.123456789", "1.123456789", "123456789.5", "1.2.3", "1..2",
+        "1.5x", "x1.5", "1e5", "1.5E-3", "-12345678.9", "--1", "+-1", "1,5", "1.\xb9",
+    };
+    const char* const before[] = {"", "0 "};
+    const char* const after[] = {"", "\r\n", "\t9", " 12345678\r\n"};
+    for (const char* word : words) {
+        long double expected = 0;
+        const bool number = ParseDecimal(word, expected);
+        for (const char* prefix : before) {
+            for (const char* suffix : after) {
+                SCOPED_TRACE(::testing::PrintToString(std::string(prefix) + word + suffix));
+                TWordReader reader(WriteFile(std::string(prefix) + word + suffix));
+                if (*prefix)
+                    reader.ReadFloat();
+                if (number) {
+                    const long double value = reader.ReadFloat();
+                    EXPECT_EQ(value, expected);
+                    EXPECT_EQ(std::signbit(value), std::signbit(expected));
+                } else {
+                    EXPECT_EQ(ErrorOf([&] { reader.ReadFloat(); }), FloatError(1, *prefix ? 2 : 1));
+                }
+            }
+        }
+    }
+}
+
+// Lines are split 64 bytes at a time: words and line ends at every offset of
+// those blocks, words longer than a block and a carriage return ending one
+// block with its line feed beginning the next split as they do byte by byte.
+TEST_F(WordReaderTest, WordsAndLinesAtEveryOffsetOfTheBlocks)
+{
+    // 63 bytes, so that the first line end straddles the first two blocks.
+    std::vector<std::string> lines = {std::string(61, ' ') + "42"};
+    std::vector<std::string> words = {"42"};
+    const char* const gaps[] = {" ", "\t", "  \t ", "\t\t"};
+    for (int i = 0; i < 150; ++i) {
+        std::string line(i % 5, i % 2 ? '\t' : ' ');
+        for (int w = 0; w <= i % 4; ++w) {
+            std::string word = std::to_string(i * 7 + w);
+            if (w % 2)
+                word += "." + std::string(i % 9, '5');
+            if (i % 37 == 0 && w == 0)
+                word = "1" + std::string(70, '0') + ".25";
+            if (w > 0)
+                line += gaps[(i + w) % 4];
+            line += word;
+            words.push_back(word);
+        }
+        lines.push_back(line + std::string(i % 3, ' '));
+    }
+    const char* const ends[] = {"\r\n", "\r", "\n"};
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i)
+        bytes += lines[i] + (i + 1 < lines.size() ? ends[i % 3] : "");
+    const std::string name = WriteFile(bytes);
+
+    TWordReader byLines(name);
+    for (const std::string& line : lines)
+        EXPECT_EQ(byLines.ReadLine(), line);
+    EXPECT_TRUE(byLines.Eof());
+
+    TWordReader byWords(name);
+    EXPECT_EQ(byWords.WordsLeft(), words.size());
+    for (const std::string& word : words) {
+        long double expected = 0;
+        ASSERT_TRUE(ParseDecimal(word, expected)) << word;
+        EXPECT_EQ(byWords.ReadFloat(), expected) << word;
+    }
+    EXPECT_EQ(byWords.WordsLeft(), 0u);
+}
+
+// Codes up to 32 other than blanks, tabs and line ends belong to a word inside
+// it and separate words outside it. The line holding one is split byte by byte
+// from its start, after the lines before it were split in blocks.
+TEST_F(WordReaderTest, OtherControlCodesLateInTheFile)
+{
+    std::string bytes;
+    for (int i = 0; i < 20; ++i)
+        bytes += "1.5 2.5 3.5\r\n";
+    bytes += "4 7\x0b" "8\x01 9\r\n\x01 5 6\x01\r\n10";
+    const std::string name = WriteFile(bytes);
+
+    TWordReader reader(name);
+    EXPECT_EQ(reader.WordsLeft(), 66u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(reader.ReadFloat(), 1.5L);
+        EXPECT_EQ(reader.ReadFloat(), 2.5L);
+        EXPECT_EQ(reader.ReadFloat(), 3.5L);
+    }
+    EXPECT_EQ(reader.ReadInteger(), 4);
+    EXPECT_EQ(ErrorOf([&] { reader.ReadFloat(); }), FloatError(21, 2));
+    EXPECT_EQ(reader.ReadInteger(), 9);
+    EXPECT_EQ(reader.ReadInteger(), 5);
+    EXPECT_EQ(reader.ReadInteger(), 6);  // the line's end is trimmed of the code
+    EXPECT_EQ(reader.ReadInteger(), 10);
+    EXPECT_EQ(reader.WordsLeft(), 0u);
+
+    TWordReader lines(name);
+    for (int i = 0; i < 21; ++i)
+        lines.ReadLine();
+    EXPECT_EQ(lines.ReadLine(), "\x01 5 6\x01");
+    EXPECT_EQ(lines.ReadLine(), "10");
+    EXPECT_TRUE(lines.Eof());
 }
 
 } // namespace
