@@ -650,6 +650,43 @@ private slots:
         QCOMPARE(watchdog.tripped, false);
     }
 
+    // Clicking straight into a field of an inactive dialog activates it with the values
+    // changed elsewhere meanwhile, here the free height that the other dialog stored,
+    // whichever of the two is clicked into.
+    void clickIntoAFieldShowsValuesChangedElsewhere_data()
+    {
+        QTest::addColumn<bool>("typedInProperties");
+        QTest::newRow("configuration, then properties") << false;
+        QTest::newRow("properties, then configuration") << true;
+    }
+
+    void clickIntoAFieldShowsValuesChangedElsewhere()
+    {
+        QFETCH(bool, typedInProperties);
+        ModalDialogWatchdog watchdog;
+        Program program;
+        program.Project().FreeHeight = 240;
+        TDlgProp* properties = ShowPropDialog(program.area, *program.state);
+        TdlgCSD* configuration = ShowCSDDialog(program.area, *program.state);
+        TDataEdit* typed = typedInProperties ? properties->DeFH() : configuration->Field("deHL");
+        TDataEdit* clicked = typedInProperties ? configuration->Field("deHL") : properties->DeFH();
+        program.area->setActiveSubWindow(typedInProperties
+                                             ? static_cast<QMdiSubWindow*>(properties)
+                                             : configuration);
+        Type(typed, QStringLiteral("25"));
+
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), clicked);
+        QCOMPARE(program.area->activeSubWindow(),
+                 typedInProperties ? static_cast<QMdiSubWindow*>(configuration) : properties);
+        QCOMPARE(program.Project().FreeHeight, 300.0L);
+        QCOMPARE(clicked->text(), QStringLiteral("25"));
+
+        program.LeaveDialog();
+        QCOMPARE(program.Project().FreeHeight, 300.0L);
+        QCOMPARE(watchdog.tripped, false);
+    }
+
     // The unit change shows the open dialogs again in the new units, whether active
     // or not.
     void unitChangeRedisplaysOpenDialogs()

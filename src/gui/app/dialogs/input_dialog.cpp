@@ -35,6 +35,8 @@ void TInputDialog::SetContents(QWidget* contents)
 {
     contents->setFixedSize(contents->sizeHint());
     setWidget(contents);
+    for (TDataEdit* edit : contents->findChildren<TDataEdit*>())
+        connect(edit, &TDataEdit::Exited, this, [this, edit] { checkedEntry_ = edit; });
 }
 
 TProgramData& TInputDialog::Project()
@@ -45,6 +47,7 @@ TProgramData& TInputDialog::Project()
 void TInputDialog::FormActivate()
 {
     loadedFor_ = &Project();
+    checkedEntry_ = nullptr;
     LoadValues();
 }
 
@@ -128,7 +131,7 @@ bool TInputDialog::FocusedEntryValid()
 bool TInputDialog::EntryToMend() const
 {
     auto* edit = qobject_cast<TDataEdit*>(ActiveControl());
-    return edit && !edit->Valid() && HoldsCurrentProject();
+    return edit && edit == checkedEntry_ && !edit->Valid() && HoldsCurrentProject();
 }
 
 // A dialog that refused to close while another project replaced its own still

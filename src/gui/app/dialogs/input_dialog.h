@@ -6,6 +6,7 @@
 #include "gui/tables/child_window.h"
 
 class QCloseEvent;
+class TDataEdit;
 class TMainState;
 class TProgramData;
 
@@ -67,6 +68,10 @@ private:
     TMainState& state_;
     bool TMainState::*openFlag_;
     QPointer<QWidget> activeControl_;
+    // The numeric field checked last since the values were loaded: only its refusal
+    // is an entry to mend. A field never checked is not valid yet, but holds a value
+    // of the project.
+    QPointer<TDataEdit> checkedEntry_;
     // Set once the close is accepted: the window goes on reporting its
     // deactivation while it goes away, with nothing left to store.
     bool closed_ = false;
