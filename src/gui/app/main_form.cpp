@@ -50,6 +50,7 @@
 #include "gui/app/text_codec.h"
 #include "gui/app/tool_icons.h"
 #include "gui/graphs/mdi_graph_host.h"
+#include "gui/graphs/plot_form.h"
 #include "gui/tables/child_window.h"
 #include "gui/tables/data_edit.h"
 #include "gui/tables/table_form.h"
@@ -155,6 +156,7 @@ TMainForm::TMainForm(std::vector<std::string> arguments, QWidget* parent)
     statusBar()->addWidget(statusLine_, 1);
     SetTableComments();
     SetHelpPictures();
+    connect(clientArea_, &QMdiArea::subWindowActivated, this, &TMainForm::MergeChildMenu);
 }
 
 TMainForm::~TMainForm()
@@ -1062,6 +1064,23 @@ void TMainForm::WindowArrangeClick()
 void TMainForm::HelpMenuClick()
 {
     CommitActiveChild();
+}
+
+void TMainForm::MergeChildMenu(QMdiSubWindow* window)
+{
+    // A window losing the activation with the main window keeps its menu.
+    if (!window)
+        return;
+    auto* plot = qobject_cast<TPlotForm*>(window);
+    QMenu* menu = plot ? plot->PlotMenu : nullptr;
+    if (menu == mergedMenu_)
+        return;
+    if (mergedMenu_)
+        menuBar()->removeAction(mergedMenu_->menuAction());
+    mergedMenu_ = menu;
+    // Between the group of File, Data and Options and the rest.
+    if (menu)
+        menuBar()->insertAction(stageMenu_->menuAction(), menu->menuAction());
 }
 
 // ---------------------------------------------------------------------------

@@ -158,6 +158,8 @@ private:
     void ShowStagedDialog(bool modal);
     void SelectStageFromButton(int32_t stage);
     void ShowGraph(TGraphPlot& plot);
+    // Shows the active graph window's own menu in the menu bar.
+    void MergeChildMenu(QMdiSubWindow* window);
 
     // Commands of the Data menu that open tables.
     void DataAxLoadsClick();
@@ -189,6 +191,7 @@ private:
     std::array<QAction*, 10> recentSlots_{};
     QAction* windowSeparator_ = nullptr;
     std::vector<QAction*> windowSlots_;
+    QPointer<QMenu> mergedMenu_;
     QToolBar* toolBar_ = nullptr;
     std::array<QAction*, MaxStageCount> stageButtons_{};
     QActionGroup* stageButtonGroup_ = nullptr;

@@ -245,6 +245,37 @@ private slots:
         QCOMPARE(form.ClientArea()->subWindowList().size(), 1);
     }
 
+    void activeGraphWindowShowsItsMenuBetweenTheTwoGroups()
+    {
+        QVERIFY(QFile::copy(TEST_DATA_DIR "/default_project.tv4d", folder_->filePath("wall.tv4d")));
+        QVERIFY(QFile::copy(TEST_DATA_DIR "/plot_file/one_block.tv4p",
+                            folder_->filePath("wall.tv4p")));
+        TMainForm form({"wall"});
+        form.show();
+        auto menuBarTexts = [&] {
+            QStringList texts;
+            for (QAction* action : form.menuBar()->actions())
+                if (action->isVisible())
+                    texts << action->text();
+            return texts;
+        };
+        const QStringList plain{"&File",     "Da&ta",   "&Options", "&Computation",
+                                "&Graphics", "&Window", "&Help"};
+        QStringList merged = plain;
+        merged.insert(3, QStringLiteral("&Plot"));
+
+        Button(form, "SpeedButton8")->trigger();
+        QMdiSubWindow* graph = form.ClientArea()->currentSubWindow();
+        QVERIFY(graph);
+        QCOMPARE(menuBarTexts(), merged);
+        form.Table("PYMod").ShowEditor();
+        QCOMPARE(menuBarTexts(), plain);
+        form.ClientArea()->setActiveSubWindow(graph);
+        QCOMPARE(menuBarTexts(), merged);
+        graph->close();
+        QVERIFY(QTest::qWaitFor([&] { return menuBarTexts() == plain; }));
+    }
+
     void stagedCommandLineFileIsSplitIntoItsStages()
     {
         const QString wall = folder_->filePath("wall.tv4d");
