@@ -376,6 +376,18 @@ long double TFloatColumn::GetFloat(int32_t row) const
 void TFloatColumn::SetFloat(int32_t row, long double value)
 {
     CheckRow(row);
+    // Called for every real read from a file: the usual single row without
+    // the loop, which would make the compiler save registers on every call.
+    if (GroupShared) {
+        SetGroupFloat(row, value);
+        return;
+    }
+    StoreReal(values_[row], value);
+    Changed(row);
+}
+
+void TFloatColumn::SetGroupFloat(int32_t row, long double value)
+{
     int32_t first, last;
     AffectedRows(row, first, last);
     for (int32_t r = first; r <= last; ++r) {

@@ -122,6 +122,8 @@ public:
     std::string RowUnitLabel(int32_t row) const;
 
 private:
+    void SetGroupFloat(int32_t row, long double value);
+
     std::vector<long double> values_;
 };
 
