@@ -108,6 +108,14 @@ std::string CurrentFolderPrefix()
     return folder;
 }
 
+bool HasLocalFile(const QMimeData* data)
+{
+    if (!data)
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
 void ShowFailure(const std::exception& error)
 {
     ShowError(FromAnsi(error.what()));
@@ -157,10 +165,13 @@ TMainForm::TMainForm(std::vector<std::string> arguments, QWidget* parent)
     SetTableComments();
     SetHelpPictures();
     connect(clientArea_, &QMdiArea::subWindowActivated, this, &TMainForm::MergeChildMenu);
+    // Short-cuts of the File menu, and files dropped on any part of the window.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TMainForm::~TMainForm()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     // Child windows refer to the state, the tables and the graphs freed below.
     QList<QPointer<QMdiSubWindow>> children;
     for (QMdiSubWindow* child : clientArea_->subWindowList())
@@ -280,9 +291,6 @@ void TMainForm::CreateFileMenu()
     recentSeparator_->setVisible(false);
     QAction* fileExit = AddAction(fileMenu_, "FileExit", QStringLiteral("E&xit"), &QWidget::close);
     fileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    // A short-cut runs the menu's opening step first, as if the menu had opened.
-    for (QAction* action : {fileNew, fileOpen, fileSave, fileExit})
-        action->installEventFilter(this);
 }
 
 void TMainForm::CreateDataMenu()
@@ -695,12 +703,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
-        }
-    }
+    if (HasLocalFile(event->mimeData()))
+        event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* event)
@@ -731,8 +735,29 @@ void TMainForm::OpenDroppedFile(const std::string& fileName)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched))
-        FileMenuClick();
+    switch (event->type()) {
+    case QEvent::Shortcut:
+        // A short-cut runs the menu's opening step first, as if the menu had opened.
+        if (auto* action = qobject_cast<QAction*>(watched); action && action->parent() == fileMenu_)
+            FileMenuClick();
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        // A text field inside the window would take a dropped file's address as text.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!widget || widget == this || widget->window() != this || !HasLocalFile(drag->mimeData()))
+            break;
+        if (event->type() == QEvent::Drop)
+            dropEvent(drag);
+        else
+            drag->acceptProposedAction();
+        return true;
+    }
+    default:
+        break;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

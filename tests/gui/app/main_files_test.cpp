@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -394,16 +395,17 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second),
                       QUrl::fromLocalFile(second)});
-        // As the desktop delivers a drop: the window first takes the drag on entering.
-        auto drop = [&] {
-            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+        // As the desktop delivers a drop: the widget under the pointer first takes the drag
+        // on entering.
+        auto drop = [&](QWidget* target) {
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
                                   Qt::NoModifier);
-            QApplication::sendEvent(&form, &enter);
+            QApplication::sendEvent(target, &enter);
             if (!enter.isAccepted())
                 return false;
-            QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+            QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
                              Qt::NoModifier);
-            QApplication::sendEvent(&form, &event);
+            QApplication::sendEvent(target, &event);
             return event.isAccepted();
         };
 
@@ -411,15 +413,19 @@ private slots:
         form.State().SetModified(true);
         {
             MessageBoxAnswerer cancel(QMessageBox::Cancel);
-            QVERIFY(drop());
+            QVERIFY(drop(&form));
             QCOMPARE(cancel.texts, QStringList{"Do you want to save any changes?"});
         }
         QCOMPARE(ProgramData->FileName, std::string("NewWall.tv4d"));
         QCOMPARE(QDir::currentPath(), folder_->path());
 
+        // Dropped on a text field of a dialog: the file is opened, not typed in.
         form.State().SetModified(false);
+        Entry(form, "DataTitle")->trigger();
+        auto* titleBox = form.ClientArea()->findChild<QPlainTextEdit*>("TitleMemo");
+        QVERIFY(titleBox);
         MessageBoxAnswerer answerer(QMessageBox::Ok);
-        QVERIFY(drop());
+        QVERIFY(drop(titleBox->viewport()));
         QCOMPARE(answerer.texts, QStringList{"Data file: First.tv4d, has been read by TOLVAR 2013"});
         QCOMPARE(ProgramData->FileName, Bytes(first));
         QCOMPARE(QDir::currentPath(), folder_->filePath("sub"));
