@@ -653,6 +653,26 @@ private slots:
         QCOMPARE(VisibleTexts(menu->actions()), (QStringList{"&Cascade", "&Arrange Icons"}));
     }
 
+    void arrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom()
+    {
+        TMainForm form;
+        form.show();
+        form.Table("PYMod").ShowEditor();
+        form.Table("SoilLayer").ShowEditor();
+        form.Table("MEICurves").ShowEditor();
+        const QList<QMdiSubWindow*> children = form.ClientArea()->subWindowList();
+        children[0]->showMinimized();
+        children[2]->showMinimized();
+        const QRect open = children[1]->geometry();
+        Entry(form, "WindowArrange")->trigger();
+        const int bottom = form.ClientArea()->viewport()->height();
+        QCOMPARE(children[0]->geometry().bottom() + 1, bottom);
+        QCOMPARE(children[0]->x(), 0);
+        QCOMPARE(children[2]->geometry().bottom() + 1, bottom);
+        QCOMPARE(children[2]->x(), children[0]->geometry().right() + 1);
+        QCOMPARE(children[1]->geometry(), open);
+    }
+
     void windowMenuShowsFiftyWindowsAtMost()
     {
         TMainForm form;
