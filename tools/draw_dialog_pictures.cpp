@@ -7,50 +7,16 @@
 //   g++ -std=c++17 -O2 -fPIC tools/draw_dialog_pictures.cpp -o /tmp/draw_dialog_pictures $(pkg-config --cflags --libs Qt6Gui) -ljpeg
 //   /tmp/draw_dialog_pictures resources/pictures
 
-#include <QFile>
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include "picture_tools.h"
+
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QtMath>
-
-#include <cstdio>
-#include <cstdlib>
-
-#include <jpeglib.h>
 
 namespace {
 
-const QColor InkColor(30, 30, 30);
-const QColor WallColor(168, 168, 168);
-const QColor SoilColor(122, 90, 58);
 const QColor WaterColor(30, 110, 200);
 const QColor LoadColor(200, 40, 30);
 const QColor DimensionColor(25, 80, 160);
-
-QFont TextFont(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QImage NewPicture(int width, int height, QPainter& painter, const QString& title)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    painter.begin(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(InkColor);
-    painter.setFont(TextFont(13, true));
-    painter.drawText(QRectF(0, 2, width, 20), Qt::AlignCenter, title);
-    return image;
-}
 
 // A ground surface from one point to another, hatched on the soil side below it.
 void DrawGround(QPainter& painter, QPointF from, QPointF to)
@@ -65,22 +31,6 @@ void DrawGround(QPainter& painter, QPointF from, QPointF to)
     }
 }
 
-void DrawArrowHead(QPainter& painter, QPointF tip, QPointF direction, qreal size)
-{
-    const qreal length = std::hypot(direction.x(), direction.y());
-    const QPointF along = direction / length * size;
-    const QPointF across(-along.y() * 0.45, along.x() * 0.45);
-    painter.setBrush(painter.pen().color());
-    painter.drawPolygon(QPolygonF({tip, tip - along + across, tip - along - across}));
-    painter.setBrush(Qt::NoBrush);
-}
-
-void DrawArrow(QPainter& painter, QPointF from, QPointF to, qreal headSize = 6)
-{
-    painter.drawLine(from, to - (to - from) / std::hypot((to - from).x(), (to - from).y()) * 2);
-    DrawArrowHead(painter, to, to - from, headSize);
-}
-
 // A dimension line with arrows at both ends and its name beside the middle.
 void DrawDimension(QPainter& painter, QPointF from, QPointF to, const QString& name,
                    QPointF labelOffset)
@@ -91,14 +41,6 @@ void DrawDimension(QPainter& painter, QPointF from, QPointF to, const QString& n
     painter.setFont(TextFont(12, true));
     const QPointF middle = (from + to) / 2 + labelOffset;
     painter.drawText(QRectF(middle.x() - 20, middle.y() - 8, 40, 16), Qt::AlignCenter, name);
-}
-
-void DrawWall(QPainter& painter, QRectF wall)
-{
-    painter.setPen(QPen(InkColor, 1));
-    painter.setBrush(WallColor);
-    painter.drawRect(wall);
-    painter.setBrush(Qt::NoBrush);
 }
 
 // A water table: a short line with the downward triangle above it.
@@ -270,14 +212,6 @@ void DrawMoment(QPainter& painter, QPointF centre, qreal radius)
     DrawArrowHead(painter, tip, tangent, 7);
 }
 
-void DrawNode(QPainter& painter, QPointF node)
-{
-    painter.setPen(QPen(InkColor, 1));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(node, 3.5, 3.5);
-    painter.setBrush(Qt::NoBrush);
-}
-
 // A lateral force and a moment at two nodes of the wall.
 QImage DrawConcentratedLoadsPicture()
 {
@@ -314,65 +248,14 @@ QImage DrawConcentratedLoadsPicture()
     return image;
 }
 
-bool WriteJpeg(const QImage& picture, const QString& fileName)
-{
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(rgb.width());
-    info.image_height = static_cast<JDIMENSION>(rgb.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 92, TRUE);
-    // Full-resolution colour keeps thin coloured lines and text crisp.
-    for (int component = 0; component < 3; ++component) {
-        info.comp_info[component].h_samp_factor = 1;
-        info.comp_info[component].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-
-    QFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(reinterpret_cast<const char*>(buffer), qint64(size)) ==
-                             qint64(size);
-    std::free(buffer);
-    if (!written)
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(fileName));
-    return written;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans"))) {
-        std::fprintf(stderr, "the font Liberation Sans is missing (fonts-liberation2)\n");
-        return 1;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool written =
-        WriteJpeg(DrawWallSectionPicture(), folder + "/wall_section.jpg") &&
-        WriteJpeg(DrawWallUnitsPicture(), folder + "/wall_units.jpg") &&
-        WriteJpeg(DrawSurchargePicture(), folder + "/surcharge.jpg") &&
-        WriteJpeg(DrawConcentratedLoadsPicture(), folder + "/concentrated_loads.jpg");
-    return written ? 0 : 1;
+    return RunPictureProgram(argc, argv, [](const QString& folder) {
+        return WriteJpeg(DrawWallSectionPicture(), folder + "/wall_section.jpg") &&
+               WriteJpeg(DrawWallUnitsPicture(), folder + "/wall_units.jpg") &&
+               WriteJpeg(DrawSurchargePicture(), folder + "/surcharge.jpg") &&
+               WriteJpeg(DrawConcentratedLoadsPicture(), folder + "/concentrated_loads.jpg");
+    });
 }

@@ -7,40 +7,19 @@
 //   g++ -std=c++17 -O2 -fPIC tools/draw_help_pictures.cpp -o /tmp/draw_help_pictures $(pkg-config --cflags --libs Qt6Gui) -ljpeg
 //   /tmp/draw_help_pictures resources/pictures
 
-#include <QFile>
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include "picture_tools.h"
+
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QtMath>
-
-#include <cstdio>
-#include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
 const int PictureWidth = 300;
 const int PictureHeight = 260;
 
-const QColor InkColor(30, 30, 30);
-const QColor WallColor(168, 168, 168);
-const QColor SoilColor(122, 90, 58);
 const QColor PressureFill(248, 206, 160);
 const QColor PressureLine(190, 90, 20);
 const QColor SpringColor(25, 80, 160);
-
-QFont TextFont(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 // A ground surface: the line with short slanted hatches on the soil side below it.
 void DrawGround(QPainter& painter, qreal left, qreal right, qreal y)
@@ -65,45 +44,11 @@ void DrawSupport(QPainter& painter, QPointF from, QPointF to, QPointF hatch)
     }
 }
 
-void DrawArrowHead(QPainter& painter, QPointF tip, QPointF direction, qreal size)
-{
-    const qreal length = std::hypot(direction.x(), direction.y());
-    const QPointF along = direction / length * size;
-    const QPointF across(-along.y() * 0.45, along.x() * 0.45);
-    painter.setBrush(painter.pen().color());
-    painter.drawPolygon(QPolygonF({tip, tip - along + across, tip - along - across}));
-    painter.setBrush(Qt::NoBrush);
-}
-
-void DrawArrow(QPainter& painter, QPointF from, QPointF to, qreal headSize = 6)
-{
-    painter.drawLine(from, to - (to - from) / std::hypot((to - from).x(), (to - from).y()) * 2);
-    DrawArrowHead(painter, to, to - from, headSize);
-}
-
-void DrawWall(QPainter& painter, QRectF wall)
-{
-    painter.setPen(QPen(InkColor, 1));
-    painter.setBrush(WallColor);
-    painter.drawRect(wall);
-    painter.setBrush(Qt::NoBrush);
-}
-
-void DrawTitle(QPainter& painter, const QString& title)
-{
-    painter.setPen(InkColor);
-    painter.setFont(TextFont(13, true));
-    painter.drawText(QRectF(0, 2, PictureWidth, 20), Qt::AlignCenter, title);
-}
-
 QImage DrawPressurePicture()
 {
-    QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    DrawTitle(painter, QStringLiteral("Distributed Earth Pressure"));
+    QPainter painter;
+    QImage image = NewPicture(PictureWidth, PictureHeight, painter,
+                              QStringLiteral("Distributed Earth Pressure"));
 
     const qreal wallLeft = 200, wallRight = 210, wallTop = 56, wallBottom = 246;
     const qreal axisX = 34;
@@ -203,6 +148,7 @@ QImage DrawPressurePicture()
                      QStringLiteral("Wall"));
     painter.drawText(QRectF(wallRight + 6, wallTop + 12, 80, 15), Qt::AlignLeft,
                      QStringLiteral("(Top: z = 0)"));
+    painter.end();
     return image;
 }
 
@@ -242,22 +188,11 @@ QPointF DrawSpiral(QPainter& painter, QPointF centre, qreal inner, qreal outer, 
     return end;
 }
 
-void DrawNode(QPainter& painter, QPointF node)
-{
-    painter.setPen(QPen(InkColor, 1));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(node, 3.5, 3.5);
-    painter.setBrush(Qt::NoBrush);
-}
-
 QImage DrawTieBackPicture()
 {
-    QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    DrawTitle(painter, QStringLiteral("Lateral and Rotational Springs"));
+    QPainter painter;
+    QImage image = NewPicture(PictureWidth, PictureHeight, painter,
+                              QStringLiteral("Lateral and Rotational Springs"));
 
     const qreal wallLeft = 150, wallRight = 160, wallTop = 40, wallBottom = 248;
     const qreal centre = (wallLeft + wallRight) / 2;
@@ -321,65 +256,16 @@ QImage DrawTieBackPicture()
                      QStringLiteral("Excavation"));
     painter.drawText(QRectF(wallLeft - 66, wallBottom - 18, 60, 15), Qt::AlignRight,
                      QStringLiteral("Wall"));
+    painter.end();
     return image;
-}
-
-bool WriteJpeg(const QImage& picture, const QString& fileName)
-{
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(rgb.width());
-    info.image_height = static_cast<JDIMENSION>(rgb.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 92, TRUE);
-    // Full-resolution colour keeps thin coloured lines and text crisp.
-    for (int component = 0; component < 3; ++component) {
-        info.comp_info[component].h_samp_factor = 1;
-        info.comp_info[component].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-
-    QFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(reinterpret_cast<const char*>(buffer), qint64(size)) ==
-                             qint64(size);
-    std::free(buffer);
-    if (!written)
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(fileName));
-    return written;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
-        return 2;
-    }
-    if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans"))) {
-        std::fprintf(stderr, "the font Liberation Sans is missing (fonts-liberation2)\n");
-        return 1;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool written = WriteJpeg(DrawPressurePicture(), folder + "/pressure.jpg") &&
-                         WriteJpeg(DrawTieBackPicture(), folder + "/tieback.jpg");
-    return written ? 0 : 1;
+    return RunPictureProgram(argc, argv, [](const QString& folder) {
+        return WriteJpeg(DrawPressurePicture(), folder + "/pressure.jpg") &&
+               WriteJpeg(DrawTieBackPicture(), folder + "/tieback.jpg");
+    });
 }
