@@ -173,6 +173,21 @@ private slots:
                               "1 /elsewhere/wäll.tv4d", "2 sub/y.tv4d", "-", "E&xit"}));
     }
 
+    void unreadableSettingsLeaveTheEditorAndTheRecentFilesEmpty()
+    {
+        const QString fileName = TQtSettingsStore().FileName();
+        QVERIFY(QDir().mkpath(QFileInfo(fileName).path()));
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[2013.4.5]\nFile1=/x/a.tv4d\nWord%20Processor=/opt/edit\n[broken\n");
+        file.close();
+        TMainForm form;
+        form.show();
+        QCOMPARE(form.State().WordProcessor, std::string());
+        QCOMPARE(form.State().RecentCount, 0);
+        QCOMPARE(form.State().RecentFiles[0], std::string());
+    }
+
     void commandLineOpensTheNamedFile_data()
     {
         QTest::addColumn<QString>("argument");
