@@ -306,11 +306,14 @@ private slots:
         QCOMPARE(editor->Grid()->Editor()->text(), QStringLiteral("1/0"));
         QVERIFY(QTest::qWaitFor([&] { return editor->Grid()->HasFocusWithin(); }));
 
-        // Closing the program commits the active editor, then closes every child.
+        // Closing the program commits the active editor (one more message, since the user typed
+        // again), then asks the save question, which the answerer cancels: the editor stays.
         QTest::keyClick(editor->Grid()->Editor(), Qt::Key_End);
         form_->close();
         QTest::qWait(100);
-        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(answerer.texts.size(), 3);
+        QCOMPARE(answerer.texts[1], QStringLiteral("Floating point division by zero"));
+        QCOMPARE(answerer.texts[2], QStringLiteral("Do you want to save any changes?"));
         QCOMPARE(modifiers.Form(), static_cast<TTableEditor*>(editor));
     }
 
