@@ -33,7 +33,7 @@ TEST(ExternalFilesTest, EditorFileNameReplacesOrAppendsTheExtension) {
 
 TEST(ExternalFilesTest, EditorFileExistsOnlyForAFile) {
     const std::filesystem::path folder =
-        std::filesystem::path(TEST_BINARY_DIR) / "external_files_test";
+        std::filesystem::path(TEST_BINARY_DIR) / "external_files";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string project = (folder / "wall.tv4d").string();
