@@ -9,11 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,9 +23,8 @@
 #include "core/tables/column_kinds.h"
 #include "core/tables/table_model.h"
 #include "fakes.h"
+#include "file_text.h"
 #include "wall_tables.h"
-
-using Lines = std::vector<std::string>;
 
 // Records its calls into the ProjectHost fake's list, so that the order of
 // both kinds of calls shows.
@@ -145,26 +141,6 @@ protected:
             SaveStage(Project());
         }
         host.calls.clear();
-    }
-
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
-    static void WriteBytes(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static Lines SplitLines(const std::string& text) {
-        Lines lines;
-        size_t begin = 0;
-        for (size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2)
-            lines.push_back(text.substr(begin, end - begin));
-        if (begin < text.size()) lines.push_back(text.substr(begin));
-        return lines;
-    }
-    static Lines Words(const std::string& line) {
-        std::istringstream stream(line);
-        return Lines(std::istream_iterator<std::string>(stream), {});
     }
 
     // What a stage file holds: its title line, the stage count of its header,

@@ -8,10 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +20,11 @@
 #include "core/tables/column_kinds.h"
 #include "core/tables/table_model.h"
 #include "core/tables/word_reader.h"
-#include "fakes.h"
-#include "wall_tables.h"
+#include "file_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
 using ::testing::StartsWith;
 
 const auto* const columnKinds = ::testing::AddGlobalTestEnvironment(new ColumnKindsEnvironment);
@@ -38,49 +33,6 @@ const auto* const columnKinds = ::testing::AddGlobalTestEnvironment(new ColumnKi
 // deliberate change of the layout, run this test with
 // TOLVAR_REGENERATE_GOLDEN=1 set and review the difference before committing.
 const std::string GoldenFile = std::string(TEST_DATA_DIR) + "/default_project.tv4d";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-Lines SplitLines(const std::string& text) {
-    Lines lines;
-    size_t begin = 0;
-    for (size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2)
-        lines.push_back(text.substr(begin, end - begin));
-    if (begin < text.size()) lines.push_back(text.substr(begin));
-    return lines;
-}
-
-std::string JoinLines(const Lines& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
-
-Lines Words(const std::string& line) {
-    std::istringstream stream(line);
-    return Lines(std::istream_iterator<std::string>(stream), {});
-}
-
-// Sets the rows of a table, one value per column; enumerated and integer
-// columns take the value as a whole number, table columns ignore it.
-void Fill(TGridTable& table, const std::vector<std::vector<long double>>& rows) {
-    table.SetRowCount(static_cast<int32_t>(rows.size()));
-    for (int32_t row = 0; row < table.RowCount(); ++row) {
-        for (int32_t column = 0; column < table.ColumnCount(); ++column) {
-            TColumn& kind = table.Column(column);
-            const long double value = rows[row][column];
-            if (dynamic_cast<TFloatColumn*>(&kind)) kind.SetFloat(row, value);
-            else if (!dynamic_cast<TTableColumn*>(&kind)) kind.SetInteger(row, static_cast<int32_t>(value));
-        }
-    }
-}
 
 TGridTable& RowTable(TGridTable& table, int32_t column, int32_t row) {
     return *table.Column(column).GetTable(row);
@@ -159,14 +111,9 @@ Lines Fields(const TProgramData& p) {
     return fields;
 }
 
-class DataFileTest : public ::testing::Test {
+class DataFileTest : public FileFixture {
 protected:
-    DataFileTest() : state(host, settings, wall.tables) {
-        folder = fs::path(TEST_BINARY_DIR) / "data_file" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    DataFileTest() : FileFixture("data_file") {}
 
     std::unique_ptr<TProgramData> NewProject(const std::string& name = "wall.tv4d") {
         auto project = std::make_unique<TProgramData>(&state);
@@ -186,20 +133,10 @@ protected:
         return Read("given.tv4d");
     }
 
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    TGridTable& Table(const std::string& name) const { return state.Table(name); }
-
     Cells TableSnapshot() const {
         Cells out;
         for (const TGridTable* table : state.Tables()) Snapshot(*table, table->Name, out);
         return out;
-    }
-
-    Lines Messages() const {
-        Lines messages;
-        for (const std::string& call : host.calls)
-            if (call.rfind("message ", 0) == 0) messages.push_back(call.substr(8));
-        return messages;
     }
 
     // Every main-window table holds exactly its MinRows, except those named.
@@ -209,12 +146,6 @@ protected:
             EXPECT_EQ(table->RowCount(), table->MinRows()) << table->Name;
         }
     }
-
-    WallTables wall;
-    FakeHost host;
-    FakeSettings settings;
-    TMainState state;
-    fs::path folder;
 };
 
 TEST_F(DataFileTest, DefaultProjectIsWrittenByteForByteAndReadsBack) {

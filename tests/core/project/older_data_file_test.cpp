@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,36 +14,15 @@
 #include "core/project/program_data.h"
 #include "core/tables/column_kinds.h"
 #include "core/tables/table_model.h"
-#include "fakes.h"
-#include "wall_tables.h"
+#include "file_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
 
 const auto* const columnKinds = ::testing::AddGlobalTestEnvironment(new ColumnKindsEnvironment);
 
 // Hand-written files of the older layouts: version3.tvd has both terms,
 // version2.tvd soil layers by thickness and text after block P.
 const std::string Fixtures = std::string(TEST_DATA_DIR) + "/older/";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-Lines SplitLines(const std::string& text) {
-    Lines lines;
-    size_t begin = 0;
-    for (size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2)
-        lines.push_back(text.substr(begin, end - begin));
-    return lines;
-}
 
 // The rows of a table as texts of their cells, sub-tables shown by caption
 // and number, so a whole table compares in one expectation.
@@ -71,14 +47,9 @@ Lines Rows(const TGridTable& table) {
     return rows;
 }
 
-class OlderDataFileTest : public ::testing::Test {
+class OlderDataFileTest : public FileFixture {
 protected:
-    OlderDataFileTest() : state(host, settings, wall.tables) {
-        folder = fs::path(TEST_BINARY_DIR) / "older_data_file" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
+    OlderDataFileTest() : FileFixture("older_data_file") {}
 
     std::unique_ptr<TProgramData> Read(const std::string& path, int32_t format) {
         host.calls.clear();
@@ -92,31 +63,14 @@ protected:
         Lines lines = SplitLines(ReadBytes(Fixtures + fixture));
         for (const auto& [line, text] : changes) lines.at(line - 1) = text;
         if (keep < lines.size()) lines.resize(keep);
-        std::string bytes;
-        for (const std::string& each : lines) bytes += each + "\r\n";
         const std::string path = Path("changed.tvd");
-        WriteBytes(path, bytes);
+        WriteBytes(path, JoinLines(lines));
         return path;
     }
 
-    Lines Messages() const {
-        Lines messages;
-        for (const std::string& call : host.calls)
-            if (call.rfind("message ", 0) == 0) messages.push_back(call.substr(8));
-        return messages;
-    }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    TGridTable& Table(const std::string& name) const { return state.Table(name); }
     Lines SubRows(const std::string& name, int32_t column, int32_t row) const {
         return Rows(*Table(name).Column(column).GetTable(row));
     }
-
-    WallTables wall;
-    FakeHost host;
-    FakeSettings settings;
-    TMainState state;
-    fs::path folder;
 };
 
 TEST_F(OlderDataFileTest, Version3ReadsBothTermsWithItsOwnBlocks) {

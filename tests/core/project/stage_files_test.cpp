@@ -4,10 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,61 +14,19 @@
 #include "core/tables/column_kinds.h"
 #include "core/tables/table_model.h"
 #include "core/tables/word_reader.h"
-#include "fakes.h"
-#include "wall_tables.h"
+#include "file_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
 
 const auto* const columnKinds = ::testing::AddGlobalTestEnvironment(new ColumnKindsEnvironment);
 
 const std::string Fixtures = std::string(TEST_DATA_DIR) + "/older/";
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-Lines SplitLines(const std::string& text) {
-    Lines lines;
-    size_t begin = 0;
-    for (size_t end; (end = text.find("\r\n", begin)) != std::string::npos; begin = end + 2)
-        lines.push_back(text.substr(begin, end - begin));
-    if (begin < text.size()) lines.push_back(text.substr(begin));
-    return lines;
-}
-
-Lines Words(const std::string& line) {
-    std::istringstream stream(line);
-    return Lines(std::istream_iterator<std::string>(stream), {});
-}
-
-// Sets the rows of a table, one value per column; table columns ignore theirs.
-void Fill(TGridTable& table, const std::vector<std::vector<long double>>& rows) {
-    table.SetRowCount(static_cast<int32_t>(rows.size()));
-    for (int32_t row = 0; row < table.RowCount(); ++row) {
-        for (int32_t column = 0; column < table.ColumnCount(); ++column) {
-            TColumn& kind = table.Column(column);
-            const long double value = rows[row][column];
-            if (dynamic_cast<TFloatColumn*>(&kind)) kind.SetFloat(row, value);
-            else if (!dynamic_cast<TTableColumn*>(&kind)) kind.SetInteger(row, static_cast<int32_t>(value));
-        }
-    }
-}
-
-class StageFilesTest : public ::testing::Test {
+class StageFilesTest : public FileFixture {
 protected:
-    StageFilesTest() : state(host, settings, wall.tables) {
-        folder = fs::path(TEST_BINARY_DIR) / "stage_files" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+    StageFilesTest() : FileFixture("stage_files") {
         project = std::make_unique<TProgramData>(&state);
         project->SetFileName(Path("pit.tv4d"));
         host.calls.clear();
@@ -101,21 +56,6 @@ protected:
         LoadStage(*project);
     }
 
-    Lines Messages() const {
-        Lines messages;
-        for (const std::string& call : host.calls)
-            if (call.rfind("message ", 0) == 0) messages.push_back(call.substr(8));
-        return messages;
-    }
-
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
-    TGridTable& Table(const std::string& name) const { return state.Table(name); }
-
-    WallTables wall;
-    FakeHost host;
-    FakeSettings settings;
-    TMainState state;
-    fs::path folder;
     std::unique_ptr<TProgramData> project;
 };
 
