@@ -138,15 +138,27 @@ void TFileCommands::OpenFileName(const std::string& fileName, bool fromDialog) {
 
 bool TFileCommands::FileSaveClick() {
     TProgramData& project = projects_.Get();
-    if (project.StageCount > 1) SaveStage(project);
-    project.SaveTargetName = project.FileName;
-    if (project.FileName == NewProjectFileName || IsOlderDataFileName(project.FileName))
-        return FileSaveAsClick();
-    if (project.StageCount > 1)
-        JoinStageFiles(project, project.FileName, project.FileName);
-    else
-        WriteDataFile(project);
-    return true;
+    const bool staged = project.StageCount > 1;
+    // Writing the stage file clears the modified state, yet the project is
+    // saved only once its data file is; a save stopped before that must
+    // leave it modified, or it could be given up without the question.
+    const bool modified = main_.IsModified();
+    bool saved = true;
+    try {
+        if (staged) SaveStage(project);
+        project.SaveTargetName = project.FileName;
+        if (project.FileName == NewProjectFileName || IsOlderDataFileName(project.FileName))
+            saved = FileSaveAsClick();
+        else if (staged)
+            JoinStageFiles(project, project.FileName, project.FileName);
+        else
+            WriteDataFile(project);
+    } catch (...) {
+        if (modified) main_.SetModified(true);
+        throw;
+    }
+    if (!saved && modified) main_.SetModified(true);
+    return saved;
 }
 
 bool TFileCommands::FileSaveAsClick() {
@@ -163,6 +175,7 @@ bool TFileCommands::FileSaveAsClick() {
 
     // The joined data file is made from the stage files, so the stage shown
     // must be in its file first, or its latest input would be missing there.
+    const bool modified = main_.IsModified();
     if (staged) SaveStage(project);
 
     const std::string oldName = project.FileName;
@@ -180,6 +193,7 @@ bool TFileCommands::FileSaveAsClick() {
         // files are still those of the old one.
         project.FileName = oldName;
         host_.SetCaption(MainWindowCaption(oldName));
+        if (modified) main_.SetModified(true);
         throw;
     }
 

@@ -66,7 +66,8 @@ public:
 
 // The main window holds one. Failures while writing, splitting, joining or
 // moving files pass to the caller unchanged (the general error handler shows
-// them); the steps already done stay done.
+// them); the steps already done stay done, except that a project whose data
+// file was not written stays modified.
 class TFileCommands {
 public:
     TFileCommands(FileCommandHost& host, TConstructionStages& stages, TMainState& main,

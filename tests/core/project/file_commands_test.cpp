@@ -506,4 +506,46 @@ TEST_F(FileCommandsTest, SaveAsThatCannotWriteKeepsTheOldName) {
     }
 }
 
+// Writing the shown stage clears the modified state on its way; a staged save
+// that then stops short of the data file must leave the project modified, or
+// the next New or closing would give it up without asking.
+TEST_F(FileCommandsTest, StagedSaveThatStopsShortKeepsTheProjectModified) {
+    struct Case {
+        const char* name;
+        const char* fileName;  // NewWall.tv4d: never saved
+        bool saveAs;           // File/Save As, else File/Save
+        bool dataFileBlocked;  // a folder stands where the data file goes
+    };
+    const Case cases[] = {
+        {"Save of an unnamed project, Save As cancelled", "NewWall.tv4d", false, false},
+        {"Save of a .tvd project, Save As cancelled", "pit.tvd", false, false},
+        {"Save that cannot write the data file", "pit.tv4d", false, true},
+        {"Save As that cannot write the data file", "pit.tv4d", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool unnamed = std::string(c.fileName) == NewProjectFileName;
+        MakeStagedProject(2, unnamed ? "NewWall.tv4d" : c.fileName);
+        if (unnamed) Project().FileName = NewProjectFileName;
+        const std::string target = c.saveAs ? Path("other.tv4d") : Path(c.fileName);
+        if (c.dataFileBlocked) fs::create_directories(target);
+        if (c.saveAs) commandHost.saveAnswers.push_back(target);
+        SetInput(15);
+        state.SetModified(false);
+        Table("PileSect").SetChanged(true);
+
+        if (c.dataFileBlocked) {
+            EXPECT_THROW(c.saveAs ? commands.FileSaveAsClick() : commands.FileSaveClick(),
+                         EInOutError);
+        } else {
+            commandHost.saveAnswer = TSaveAnswer::Yes;
+            EXPECT_FALSE(commands.QuerySaveChanges());
+        }
+        EXPECT_TRUE(state.IsModified());
+        // The stage file itself was written all the same.
+        EXPECT_EQ(StageContents(StageFileNameFor(Project().FileName, 1)).NodeCount, "15");
+        fs::remove_all(target);
+    }
+}
+
 }  // namespace
