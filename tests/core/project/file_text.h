@@ -31,6 +31,18 @@ inline Lines SplitLines(const std::string& text) {
     return lines;
 }
 
+// Splits at LF, dropping a CR before it: for texts whose line ends are not
+// what is being checked.
+inline Lines SplitLinesAnyEnd(const std::string& text) {
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 inline std::string JoinLines(const Lines& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "core/project/program_data.h"
 #include "core/tables/table_model.h"
 #include "fakes.h"
+#include "file_text.h"
 #include "wall_tables.h"
 
 namespace {
@@ -34,26 +34,6 @@ Points PointsOf(const TLine& line)
 std::string Fixture(const std::string& name)
 {
     return std::string(TEST_DATA_DIR) + "/plot_file/" + name;
-}
-
-std::string ReadText(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 class PlotFileTest : public ::testing::Test {
@@ -87,19 +67,16 @@ protected:
     std::string WriteFile(const std::string& name, const std::string& text)
     {
         const std::string fileName = (folder / name).string();
-        std::ofstream(fileName, std::ios::binary) << text;
+        WriteBytes(fileName, text);
         return fileName;
     }
 
     // The one-block fixture with another units flag (its fifth line).
     std::string OneBlockWithUnits(int32_t units)
     {
-        std::vector<std::string> lines = SplitLines(ReadText(Fixture("one_block.tv4p")));
+        Lines lines = SplitLinesAnyEnd(ReadBytes(Fixture("one_block.tv4p")));
         lines.at(4) = std::to_string(units);
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\r\n";
-        return WriteFile("units.tv4p", text);
+        return WriteFile("units.tv4p", JoinLines(lines));
     }
 
     bool Read(const std::string& fileName, bool showErrors = true)

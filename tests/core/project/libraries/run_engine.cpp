@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "../file_text.h"
 
 // Stands in for the engine as the run relies on it: reads "names.dat" from the
 // current folder and the data file named there, and writes the three result
@@ -14,36 +15,12 @@
 // "engine_calls.txt" beside "names.dat", and the "names.dat" it found is kept
 // as "names_seen.dat".
 
-namespace {
-
-std::string ReadText(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-} // namespace
-
 extern "C" int32_t TOLVAR_STDCALL _ITOLVAR(int32_t argument)
 {
-    const std::string names = ReadText("names.dat");
+    const std::string names = ReadBytes("names.dat");
     std::ofstream("names_seen.dat", std::ios::binary) << names;
-    const std::vector<std::string> files = Lines(names);
-    const std::vector<std::string> data = files.empty() ? files : Lines(ReadText(files[0]));
+    const Lines files = SplitLinesAnyEnd(names);
+    const Lines data = files.empty() ? files : SplitLinesAnyEnd(ReadBytes(files[0]));
     const std::string title = data.empty() ? "" : data[0];
     std::ofstream("engine_calls.txt", std::ios::binary | std::ios::app)
         << argument << ' ' << std::filesystem::current_path().string() << ' ' << title << '\n';
