@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStringList>
 
 #include <algorithm>
+
+#include "gui/app/messages.h"
 
 QString DecodeFileName(const std::string& fileName)
 {
@@ -32,6 +35,42 @@ QString DefaultSuffixOf(const TFileFilter& filter)
 }
 
 namespace {
+
+bool IsReadOnly(const QFileInfo& file)
+{
+    // The owner's write bit too: the superuser may write any file.
+    return !file.isWritable() || !file.permission(QFileDevice::WriteOwner);
+}
+
+// Qt's save dialog takes any name; the data files' one refuses, and stays
+// open on, a name in a folder that does not exist or a read-only file, which
+// a save would otherwise replace through a new file renamed over it.
+class TDataFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        if (acceptMode() == AcceptSave) {
+            const QStringList files = selectedFiles();
+            const QFileInfo file(files.value(0));
+            if (!files.isEmpty() && !file.isDir()) {
+                if (!QFileInfo(file.absolutePath()).isDir()) {
+                    ShowError(files.front() +
+                              QStringLiteral("\nPath does not exist.\nCheck the path and try again."));
+                    return;
+                }
+                if (file.exists() && IsReadOnly(file)) {
+                    ShowError(files.front() + QStringLiteral("\nThis file is set to read-only.\n"
+                                                             "Try again with a different file name."));
+                    return;
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 // Runs a dialog with the file types, the one of filterIndex shown first;
 // filterIndex becomes the one chosen. proposedName, when given, is the file
@@ -104,7 +143,7 @@ std::optional<std::string> TFileDialogs::AskOpenFileName(const std::vector<TFile
 std::optional<std::string> TFileDialogs::AskSaveFileName(const std::string& proposedName,
                                                          const std::string& title)
 {
-    QFileDialog dialog(parent_, DecodeFileName(title), QDir::currentPath());
+    TDataFileDialog dialog(parent_, DecodeFileName(title), QDir::currentPath());
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -35,7 +35,8 @@ public:
     std::optional<std::string> AskOpenFileName(const std::vector<TFileFilter>& filters,
                                                int32_t& filterIndex);
     // Shows proposedName (relative to the current folder unless absolute)
-    // under title, with the data-file types; asks before replacing a file.
+    // under title, with the data-file types; asks before replacing a file and
+    // stays open on a name in a missing folder or on a read-only file.
     std::optional<std::string> AskSaveFileName(const std::string& proposedName,
                                                const std::string& title);
 

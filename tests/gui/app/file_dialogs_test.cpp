@@ -15,7 +15,9 @@
 
 #include "core/project/file_commands.h"
 #include "gui/app/file_dialogs.h"
+#include "gui/app/messages.h"
 #include "support/message_box_answerer.h"
+#include "support/recording_messages.h"
 
 namespace {
 
@@ -209,6 +211,51 @@ private slots:
         QVERIFY(!shownAfterType.endsWith(QLatin1String(".*")));
         QVERIFY(chosen);
         QCOMPARE(DecodeFileName(*chosen), QDir(folder_.path()).filePath(saved));
+    }
+
+    // The save dialog takes no name in a folder that does not exist and no
+    // read-only file; it says why and stays open.
+    void saveDialogRefusesNamesItCannotWrite_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing folder") << QStringLiteral("missing/wall.tv4d")
+                                        << QStringLiteral("Path does not exist.");
+        QTest::newRow("read-only file") << QStringLiteral("locked.tv4d")
+                                        << QStringLiteral("This file is set to read-only.");
+    }
+
+    void saveDialogRefusesNamesItCannotWrite()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        const QString locked = QDir(folder_.path()).filePath(QStringLiteral("locked.tv4d"));
+        {
+            QFile file(locked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        RecordingMessages messages;
+        bool stayedOpen = false;
+        FileDialogUser user([&](QFileDialog& dialog) {
+            QLineEdit* edit = NameEdit(dialog);
+            QVERIFY(edit);
+            edit->setText(typed);
+            Accept(dialog);
+            stayedOpen = dialog.isVisible();
+            dialog.reject();
+        });
+        TFileDialogs dialogs;
+        const std::optional<std::string> chosen = dialogs.AskSaveFileName("pit.tv4d", "Save Pit.tv4d As");
+
+        QVERIFY(user.seen);
+        QVERIFY(stayedOpen);
+        QVERIFY(!chosen);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.front().contains(why), qPrintable(messages.texts.front()));
+        QVERIFY(messages.texts.front().contains(QDir(folder_.path()).filePath(typed)));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(locked);
     }
 
     void cancelledSaveDialogGivesNoName()
