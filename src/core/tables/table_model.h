@@ -292,8 +292,8 @@ public:
     explicit TGridTable(TGridTable* owner = nullptr);
     ~TGridTable() override;
     TGridTable(const TGridTable&) = delete;
-    TGridTable* AsGridTable() override { return this; }
     TGridTable& operator=(const TGridTable&) = delete;
+    TGridTable* AsGridTable() override { return this; }
 
     // A sub-table copied from a template: texts, row limits and columns, no values.
     static std::unique_ptr<TGridTable> CreateFromTemplate(TGridTable& owner, int32_t number,

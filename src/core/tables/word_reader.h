@@ -70,9 +70,10 @@ private:
     // usual case makes no calls.
     long double ReadOtherFloat(std::string_view word) const;
 
-    // The file's bytes and one byte more, which SplitLines uses as a stop
-    // mark. Offsets are 32 bits wide to keep the index small; files of 4 GiB
-    // and more are refused.
+    // The file's bytes and some more: a stop mark for the splitting and room
+    // for its 64-byte blocks and for the number reads' eight-byte loads.
+    // Offsets are 32 bits wide to keep the index small; files of 4 GiB and
+    // more are refused.
     std::unique_ptr<char[]> text_;
     uint32_t textEnd_ = 0;
     std::vector<TOffsetPair> lines_;
