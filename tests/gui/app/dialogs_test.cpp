@@ -37,6 +37,7 @@
 #include "gui/app/dialogs/wall_properties_dialog.h"
 #include "gui/app/messages.h"
 #include "support/message_box_answerer.h"
+#include "support/recording_messages.h"
 
 namespace {
 
@@ -73,24 +74,6 @@ public:
     bool CreateKey() override { return false; }
     std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
     void Write(const std::string&, const std::string&) override {}
-};
-
-// Records the messages instead of showing boxes.
-class RecordingMessages : public TMessageService {
-public:
-    RecordingMessages() { previous_ = SetMessageService(this); }
-    ~RecordingMessages() override { SetMessageService(previous_); }
-    void Information(const QString& text) override { texts.append(text); }
-    void Error(const QString& text) override { texts.append(text); }
-    TAnswer YesNoCancel(const QString& text) override
-    {
-        texts.append(text);
-        return TAnswer::Cancel;
-    }
-    QStringList texts;
-
-private:
-    TMessageService* previous_;
 };
 
 // The main window's services as the main window gives them.

@@ -30,6 +30,7 @@
 #include "gui/app/stage_dialog.h"
 #include "gui/tables/data_edit.h"
 #include "support/message_box_answerer.h"
+#include "support/recording_messages.h"
 
 namespace {
 
@@ -59,24 +60,6 @@ public:
     bool AskYesNo(const std::string&) override { return false; }
     bool stageMenuVisible = false;
     TStageButtonStates buttons;
-};
-
-// Records the message boxes instead of showing them.
-class RecordingMessages : public TMessageService {
-public:
-    RecordingMessages() { previous_ = SetMessageService(this); }
-    ~RecordingMessages() override { SetMessageService(previous_); }
-    void Information(const QString& text) override { texts.append(text); }
-    void Error(const QString& text) override { texts.append(text); }
-    TAnswer YesNoCancel(const QString& text) override
-    {
-        texts.append(text);
-        return TAnswer::Cancel;
-    }
-    QStringList texts;
-
-private:
-    TMessageService* previous_;
 };
 
 // The stage commands on the input tables, with a named project in a

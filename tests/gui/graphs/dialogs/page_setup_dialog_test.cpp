@@ -16,6 +16,7 @@
 #include "gui/app/messages.h"
 #include "gui/graphs/dialogs/page_setup_dialog.h"
 #include "support/message_box_answerer.h"
+#include "support/recording_messages.h"
 
 namespace {
 
@@ -93,24 +94,6 @@ char* toString(const Margins& m)
 {
     return QTest::toString(QStringLiteral("%1 %2 %3 %4").arg(m.left).arg(m.top).arg(m.right).arg(m.bottom));
 }
-
-// Records the messages instead of showing them.
-class RecordingMessages : public TMessageService {
-public:
-    RecordingMessages() { previous_ = SetMessageService(this); }
-    ~RecordingMessages() override { SetMessageService(previous_); }
-    void Information(const QString& text) override { texts.append(text); }
-    void Error(const QString& text) override { texts.append(text); }
-    TAnswer YesNoCancel(const QString& text) override
-    {
-        texts.append(text);
-        return TAnswer::Cancel;
-    }
-    QStringList texts;
-
-private:
-    TMessageService* previous_;
-};
 
 } // namespace
 
