@@ -38,6 +38,7 @@
 #include "gui/app/messages.h"
 #include "support/message_box_answerer.h"
 #include "support/recording_messages.h"
+#include "support/no_settings.h"
 
 namespace {
 
@@ -66,14 +67,6 @@ public:
 
 private:
     TGridTable& table_;
-};
-
-class NoSettings : public SettingsStore {
-public:
-    bool KeyExists() override { return false; }
-    bool CreateKey() override { return false; }
-    std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
-    void Write(const std::string&, const std::string&) override {}
 };
 
 // The main window's services as the main window gives them.

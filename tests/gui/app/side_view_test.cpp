@@ -23,6 +23,7 @@
 #include "core/tables/table_model.h"
 #include "gui/app/side_view.h"
 #include "support/message_box_answerer.h"
+#include "support/no_settings.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ public:
     void RedisplayDialog(TUnitDialog) override {}
     void SetStatusText(const std::string&) override {}
     void ShowMessage(const std::string&) override {}
-};
-
-class NoSettings : public SettingsStore {
-public:
-    bool KeyExists() override { return false; }
-    bool CreateKey() override { return false; }
-    std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
-    void Write(const std::string&, const std::string&) override {}
 };
 
 struct PrintedPdf {

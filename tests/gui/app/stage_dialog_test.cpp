@@ -31,16 +31,9 @@
 #include "gui/tables/data_edit.h"
 #include "support/message_box_answerer.h"
 #include "support/recording_messages.h"
+#include "support/no_settings.h"
 
 namespace {
-
-class NoSettings : public SettingsStore {
-public:
-    bool KeyExists() override { return false; }
-    bool CreateKey() override { return false; }
-    std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
-    void Write(const std::string&, const std::string&) override {}
-};
 
 class QuietHost : public ProjectHost {
 public:
