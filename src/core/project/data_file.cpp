@@ -502,7 +502,7 @@ void TDataFileReader::ReadItem(TGridTable& table, int32_t column, int32_t row) {
     }
 }
 
-void TDataFileReader::ReadHeader(const THeaderOptions& options) {
+void TDataFileReader::ReadHeaderStart(const THeaderOptions& options) {
     TProgramData& p = project_;
     p.SetUnits(words_.ReadInteger());
     SizeTable(main_.Table("SoilLayer"), 4);
@@ -511,6 +511,11 @@ void TDataFileReader::ReadHeader(const THeaderOptions& options) {
     p.LoadType = words_.ReadInteger();
     if (options.SetsEarthPressureType) p.EarthPressureType = p.LoadType;
     p.PYType = words_.ReadInteger();
+}
+
+void TDataFileReader::ReadHeader(const THeaderOptions& options) {
+    TProgramData& p = project_;
+    ReadHeaderStart(options);
     SizeTable(main_.Table("PYCurves"), 4);
     p.StageCount = words_.ReadInteger();
     if (options.SizesEICurves) {
@@ -702,7 +707,9 @@ void TDataFileReader::ReadSoilParameters(TGridTable& layers, int32_t row, int32_
     }
 }
 
-void TDataFileReader::ReadExternalPY() {
+void TDataFileReader::ReadExternalPY() { ReadPYCurves(true); }
+
+void TDataFileReader::ReadPYCurves(bool withMultipliers) {
     TGridTable& curves = main_.Table("PYCurves");
     project_.UseExternalPY = curves.RowCount() > 0;
     for (int32_t row = 0; row < curves.RowCount(); ++row) {
@@ -710,8 +717,8 @@ void TDataFileReader::ReadExternalPY() {
         const int32_t pointCount = ReadCount(2);
         TGridTable* points = RowTable(curves, 1, row);
         points->SetRowCount(pointCount);
-        curves.Column(2).SetFloat(row, ReadFloat());
-        curves.Column(3).SetFloat(row, ReadFloat());
+        curves.Column(2).SetFloat(row, withMultipliers ? ReadFloat() : 1.0L);
+        curves.Column(3).SetFloat(row, withMultipliers ? ReadFloat() : 1.0L);
         for (int32_t point = 0; point < points->RowCount(); ++point) {
             points->Column(0).SetFloat(point, ReadFloat());
             points->Column(1).SetFloat(point, ReadFloat());

@@ -142,6 +142,11 @@ public:
     TWordReader& Words() const { return words_; }
 
 protected:
+    // The items every layout's header begins with: units (through SetUnits),
+    // the rows of SoilLayer, PileSect and PYMod, LoadType and PYType.
+    void ReadHeaderStart(const THeaderOptions& options);
+    // The curve lines of block P; without multipliers in the file both are 1.0.
+    void ReadPYCurves(bool withMultipliers);
     int32_t ReadCount(int32_t wordsPerRow);
     void SizeTable(TGridTable& table, int32_t wordsPerRow);
     void ReadItem(TGridTable& table, int32_t column, int32_t row);

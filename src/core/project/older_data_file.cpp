@@ -47,13 +47,7 @@ TOlderDataFileReader::TOlderDataFileReader(TProgramData& project, TMainState& ma
 
 void TOlderDataFileReader::ReadHeader(const THeaderOptions& options) {
     TProgramData& p = project_;
-    p.SetUnits(words_.ReadInteger());
-    SizeTable(main_.Table("SoilLayer"), 4);
-    SizeTable(main_.Table("PileSect"), 4);
-    SizeTable(main_.Table("PYMod"), 3);
-    p.LoadType = words_.ReadInteger();
-    if (options.SetsEarthPressureType) p.EarthPressureType = p.LoadType;
-    p.PYType = words_.ReadInteger();
+    ReadHeaderStart(options);
     // A curve line holds the node and the number of points only.
     SizeTable(main_.Table("PYCurves"), 2);
     if (layout_ == TOlderLayout::Version3) p.StageCount = words_.ReadInteger();
@@ -114,23 +108,7 @@ void TOlderDataFileReader::ReadVersion2SoilLayers(TGridTable& soilLayers) {
     }
 }
 
-void TOlderDataFileReader::ReadExternalPY() {
-    TGridTable& curves = main_.Table("PYCurves");
-    project_.UseExternalPY = curves.RowCount() > 0;
-    for (int32_t row = 0; row < curves.RowCount(); ++row) {
-        curves.Column(0).SetInteger(row, words_.ReadInteger());
-        const int32_t pointCount = ReadCount(2);
-        TGridTable* points = curves.Column(1).GetTable(row);
-        if (!points) throw std::logic_error("A curve row without its point table");
-        points->SetRowCount(pointCount);
-        curves.Column(2).SetFloat(row, 1.0L);
-        curves.Column(3).SetFloat(row, 1.0L);
-        for (int32_t point = 0; point < points->RowCount(); ++point) {
-            points->Column(0).SetFloat(point, ReadFloat());
-            points->Column(1).SetFloat(point, ReadFloat());
-        }
-    }
-}
+void TOlderDataFileReader::ReadExternalPY() { ReadPYCurves(false); }
 
 void ReadOlderLayout(TProgramData& project, TMainState& main, TWordReader& words, int32_t format) {
     if (format < 2 || format > 4)
