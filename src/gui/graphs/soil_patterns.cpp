@@ -11,15 +11,15 @@ namespace {
 
 // One picture: its size and the kind of drawing in it. The printer pictures tile at a finer
 // resolution, so their strokes are thicker to print as visibly as the screen's.
-struct PatternSpec {
+struct PatternShape {
     int width;
     int height;
     int stroke;
 };
 
-QImage BlankPicture(const PatternSpec& spec)
+QImage BlankPicture(const PatternShape& shape)
 {
-    QImage image(spec.width, spec.height, QImage::Format_RGB32);
+    QImage image(shape.width, shape.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
 }
@@ -32,75 +32,75 @@ void Dot(QImage& image, int x, int y, int size)
 }
 
 // Rows of the pictures with courses: an even number, so that the staggered rows tile.
-int CourseCount(const PatternSpec& spec)
+int CourseCount(const PatternShape& shape)
 {
-    return spec.height % 6 == 0 ? 6 : 2;
+    return shape.height % 6 == 0 ? 6 : 2;
 }
 
 // Parallel diagonals rising to the right; the period divides the picture so that it tiles.
-QImage Clay(const PatternSpec& spec)
+QImage Clay(const PatternShape& shape)
 {
-    QImage image = BlankPicture(spec);
-    const int period = spec.width / 8;
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
-            if ((x + y) % period < spec.stroke)
+    QImage image = BlankPicture(shape);
+    const int period = shape.width / 8;
+    for (int y = 0; y < shape.height; ++y)
+        for (int x = 0; x < shape.width; ++x)
+            if ((x + y) % period < shape.stroke)
                 image.setPixel(x, y, qRgb(0, 0, 0));
     return image;
 }
 
-QImage Dots(const PatternSpec& spec, int period)
+QImage Dots(const PatternShape& shape, int period)
 {
-    QImage image = BlankPicture(spec);
-    for (int y = 0; y < spec.height; y += period)
-        for (int x = (y / period % 2) * period / 2; x < spec.width; x += period)
-            Dot(image, x, y, spec.stroke);
+    QImage image = BlankPicture(shape);
+    for (int y = 0; y < shape.height; y += period)
+        for (int x = (y / period % 2) * period / 2; x < shape.width; x += period)
+            Dot(image, x, y, shape.stroke);
     return image;
 }
 
 // Rows of dashes, every other row shifted by half a period.
-QImage Silt(const PatternSpec& spec)
+QImage Silt(const PatternShape& shape)
 {
-    QImage image = BlankPicture(spec);
-    const int rows = CourseCount(spec);
-    const int rowHeight = spec.height / rows;
-    const int period = spec.width / 2;
+    QImage image = BlankPicture(shape);
+    const int rows = CourseCount(shape);
+    const int rowHeight = shape.height / rows;
+    const int period = shape.width / 2;
     const int dash = period * 2 / 3;
     for (int row = 0; row < rows; ++row) {
         const int y = row * rowHeight + rowHeight / 2;
         const int shift = row % 2 == 0 ? 0 : period / 2;
-        for (int s = 0; s < spec.stroke; ++s)
-            for (int x = 0; x < spec.width; ++x)
-                if ((x + spec.width - shift) % period < dash)
-                    image.setPixel(x, (y + s) % spec.height, qRgb(0, 0, 0));
+        for (int s = 0; s < shape.stroke; ++s)
+            for (int x = 0; x < shape.width; ++x)
+                if ((x + shape.width - shift) % period < dash)
+                    image.setPixel(x, (y + s) % shape.height, qRgb(0, 0, 0));
     }
     return image;
 }
 
 // Courses of bricks with staggered joints; weak rock adds a stroke across every brick.
-QImage Bricks(const PatternSpec& spec, bool strokes)
+QImage Bricks(const PatternShape& shape, bool strokes)
 {
-    QImage image = BlankPicture(spec);
-    const int rows = CourseCount(spec);
-    const int rowHeight = spec.height / rows;
-    const int brick = spec.width / 2;
+    QImage image = BlankPicture(shape);
+    const int rows = CourseCount(shape);
+    const int rowHeight = shape.height / rows;
+    const int brick = shape.width / 2;
     for (int row = 0; row < rows; ++row) {
         const int top = row * rowHeight;
-        for (int s = 0; s < spec.stroke; ++s)
-            for (int x = 0; x < spec.width; ++x)
-                image.setPixel(x, (top + s) % spec.height, qRgb(0, 0, 0));
+        for (int s = 0; s < shape.stroke; ++s)
+            for (int x = 0; x < shape.width; ++x)
+                image.setPixel(x, (top + s) % shape.height, qRgb(0, 0, 0));
         const int shift = row % 2 == 0 ? 0 : brick / 2;
-        for (int joint = shift; joint < spec.width; joint += brick) {
+        for (int joint = shift; joint < shape.width; joint += brick) {
             for (int y = top; y < top + rowHeight; ++y)
-                for (int s = 0; s < spec.stroke; ++s)
-                    image.setPixel((joint + s) % spec.width, y % spec.height, qRgb(0, 0, 0));
+                for (int s = 0; s < shape.stroke; ++s)
+                    image.setPixel((joint + s) % shape.width, y % shape.height, qRgb(0, 0, 0));
             if (strokes) {
                 // From low left to high right inside the brick.
-                const int inner = rowHeight - 2 * spec.stroke;
+                const int inner = rowHeight - 2 * shape.stroke;
                 for (int t = 0; t < inner; ++t)
-                    for (int s = 0; s < spec.stroke; ++s)
-                        image.setPixel((joint + brick / 3 + t + s) % spec.width,
-                                       (top + rowHeight - spec.stroke - t) % spec.height,
+                    for (int s = 0; s < shape.stroke; ++s)
+                        image.setPixel((joint + brick / 3 + t + s) % shape.width,
+                                       (top + rowHeight - shape.stroke - t) % shape.height,
                                        qRgb(0, 0, 0));
             }
         }
@@ -143,7 +143,7 @@ QImage Picture(int32_t code, bool printer)
         return image;
     }
     case 12: {
-        QImage image = BlankPicture(printer ? PatternSpec{96, 192, 2} : PatternSpec{80, 80, 1});
+        QImage image = BlankPicture(printer ? PatternShape{96, 192, 2} : PatternShape{80, 80, 1});
         Stones(image, printer ? 2 : 1);
         return image;
     }
