@@ -7,25 +7,7 @@
 #include "core/graphs/dialog_layout.h"
 #include "core/tables/checks.h"
 #include "gui/app/text_codec.h"
-
-namespace {
-
-TDialogRect RectOf(const QWidget* widget)
-{
-    return {widget->x(), widget->y(), widget->width(), widget->height()};
-}
-
-void Place(QWidget* widget, const TDialogRect& rect)
-{
-    widget->setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
-}
-
-void FitButton(QPushButton* button)
-{
-    button->resize(std::max(75, button->sizeHint().width()), button->sizeHint().height());
-}
-
-} // namespace
+#include "gui/graphs/dialogs/dialog_geometry.h"
 
 TfrmActiveLines::TfrmActiveLines(const TLineNameList& lineNames, TActiveFlagList& activeFlags,
                                  QWidget* parent)
@@ -78,11 +60,9 @@ TfrmActiveLines::TfrmActiveLines(const TLineNameList& lineNames, TActiveFlagList
 
 void TfrmActiveLines::Resizes()
 {
-    const TDialogSize client = SnapClientSize({width(), height()}, ActiveLinesMinClient);
-    if (client.Width != width() || client.Height != height()) {
-        resize(client.Width, client.Height);
+    if (GrowToMinimum(this, ActiveLinesMinClient))
         return;
-    }
+    const TDialogSize client{width(), height()};
     const TActiveLinesControls placed = LayoutActiveLines(
         client, {RectOf(Label1), RectOf(Label2), RectOf(Label3), RectOf(lbLines),
                  RectOf(ActivateDesactivateButton), RectOf(ActivateButton), RectOf(DesactivateButton),

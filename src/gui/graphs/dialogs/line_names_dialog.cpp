@@ -9,20 +9,7 @@
 #include "core/graphs/dialog_layout.h"
 #include "gui/app/messages.h"
 #include "gui/app/text_codec.h"
-
-namespace {
-
-TDialogRect RectOf(const QWidget* widget)
-{
-    return {widget->x(), widget->y(), widget->width(), widget->height()};
-}
-
-void Place(QWidget* widget, const TDialogRect& rect)
-{
-    widget->setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
-}
-
-} // namespace
+#include "gui/graphs/dialogs/dialog_geometry.h"
 
 TfrmLineNames::TfrmLineNames(TLineNameList& lineNames, QWidget* parent)
     : TGraphDialog(parent), LineNameList(lineNames)
@@ -56,8 +43,8 @@ TfrmLineNames::TfrmLineNames(TLineNameList& lineNames, QWidget* parent)
     SetCancelButton(btnCancel);
 
     Label1->move(10, 10);
-    btnOK->resize(std::max(75, btnOK->sizeHint().width()), btnOK->sizeHint().height());
-    btnCancel->resize(std::max(75, btnCancel->sizeHint().width()), btnCancel->sizeHint().height());
+    FitButton(btnOK);
+    FitButton(btnCancel);
     edLine->resize(edLine->width(), edLine->sizeHint().height());
 
     // Every change of the selected entry shows it, the arrow keys' too: an edit that still held
@@ -75,11 +62,9 @@ QListWidgetItem* TfrmLineNames::SelectedItem() const
 
 void TfrmLineNames::FormResize()
 {
-    const TDialogSize client = SnapClientSize({width(), height()}, LineNamesMinClient);
-    if (client.Width != width() || client.Height != height()) {
-        resize(client.Width, client.Height);
+    if (GrowToMinimum(this, LineNamesMinClient))
         return;
-    }
+    const TDialogSize client{width(), height()};
     TLineNamesControls controls{RectOf(Label1), RectOf(lbLines), RectOf(Label2),
                                 RectOf(edLine), RectOf(btnOK),   RectOf(btnCancel)};
     // The labels wrap, so their heights follow the width they are about to get.
