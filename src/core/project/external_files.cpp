@@ -1,4 +1,5 @@
 #include "core/project/external_files.h"
+#include "core/project/file_names.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -9,15 +10,6 @@ namespace {
 std::string TwoDigits(int value) {
     const int digits = value % 100;
     return std::string{char('0' + digits / 10), char('0' + digits % 10)};
-}
-
-// The extension is the file part's last '.' on; a name without one gets it appended.
-std::string ChangeExtension(const std::string& fileName, const std::string& extension) {
-    const size_t slash = fileName.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t point = fileName.rfind('.');
-    if (point == std::string::npos || point < nameStart) return fileName + extension;
-    return fileName.substr(0, point) + extension;
 }
 
 }  // namespace
@@ -46,9 +38,9 @@ std::string EditorFileName(TEditorFile file, const std::string& projectFileName)
     case TEditorFile::Input:
         return projectFileName;
     case TEditorFile::RunNotes:
-        return ChangeExtension(projectFileName, ".tv4r");
+        return ChangeFileExtension(projectFileName, ".tv4r");
     case TEditorFile::Output:
-        return ChangeExtension(projectFileName, ".tv4o");
+        return ChangeFileExtension(projectFileName, ".tv4o");
     }
     throw std::logic_error("Unknown text-editor file.");
 }
