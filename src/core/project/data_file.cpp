@@ -742,6 +742,18 @@ void TDataFileReader::ReadEICurves() {
     project_.UseEICurves = curves.RowCount() > 0;
 }
 
+void TDataFileReader::ReadMarkerAndLongTerm() {
+    TProgramData& p = project_;
+    p.LongTermMarker = words_.ReadInteger();
+    if (p.LongTermMarker != LongTermFollows) return;
+    // The marker line is still the current line.
+    words_.ReadLine();
+    p.LongTerm = true;
+    p.Title = words_.ReadLine();
+    ReadBlocks(LongTermTables, true);
+    words_.ReadInteger();
+}
+
 void FinishReading(TProgramData& project, TMainState& main) {
     for (TGridTable* table : main.Tables()) {
         if (table->RowCount() < table->MinRows()) table->SetRowCount(table->MinRows());
@@ -753,17 +765,9 @@ void FinishReading(TProgramData& project, TMainState& main) {
 namespace {
 
 void ReadNewestLayout(TProgramData& project, TDataFileReader& reader) {
-    TWordReader& words = reader.Words();
-    project.Title = words.ReadLine();
+    project.Title = reader.Words().ReadLine();
     reader.ReadBlocks(ShortTermTables, false);
-    project.LongTermMarker = words.ReadInteger();
-    if (project.LongTermMarker != LongTermFollows) return;
-    // The marker line is still the current line.
-    words.ReadLine();
-    project.LongTerm = true;
-    project.Title = words.ReadLine();
-    reader.ReadBlocks(LongTermTables, true);
-    words.ReadInteger();
+    reader.ReadMarkerAndLongTerm();
 }
 
 }  // namespace

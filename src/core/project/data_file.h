@@ -125,6 +125,9 @@ public:
     // the header are set between them, as in the first block or, with
     // longTerm, as in the long-term block (which only turns them on).
     void ReadBlocks(const TTermTables& term, bool longTerm);
+    // What follows the first block: the marker line and, when the marker is 9,
+    // the long-term block with its title line and the line after it.
+    void ReadMarkerAndLongTerm();
 
     void ReadRestraints();        // R, into the rows SoilLayer has
     void ReadWallStiffness();     // W, into the rows PileSect has

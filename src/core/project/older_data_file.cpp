@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t LongTermFollows = 9;
-
 // Surcharge load types, in the order the rows are made.
 constexpr int32_t PointLoad = 1;
 constexpr int32_t LineLoad = 2;
@@ -121,12 +119,5 @@ void ReadOlderLayout(TProgramData& project, TMainState& main, TWordReader& words
     // Version 2 ends after block P, whatever follows.
     if (layout == TOlderLayout::Version2) return;
 
-    project.LongTermMarker = words.ReadInteger();
-    if (project.LongTermMarker != LongTermFollows) return;
-    // The marker line is still the current line.
-    words.ReadLine();
-    project.LongTerm = true;
-    project.Title = words.ReadLine();
-    reader.ReadBlocks(LongTermTables, true);
-    words.ReadInteger();
+    reader.ReadMarkerAndLongTerm();
 }
