@@ -754,15 +754,30 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // Row buttons
 
-void TTableForm::BtnAddClick()
+bool TTableForm::CommitBeforeRowChange()
 {
     if (!table_)
-        return;
-    // Typed text would be thrown away by the refresh that follows.
+        return false;
     if (!CommitCell()) {
         ReturnFocusToGrid();
-        return;
+        return false;
     }
+    return true;
+}
+
+int32_t TTableForm::CurrentTableRow() const
+{
+    const int row = grid_->Row();
+    if (row < headerRows_ || row >= grid_->RowCount())
+        throw ETableError("Grid.Row not in valid range");
+    return row - headerRows_;
+}
+
+void TTableForm::BtnAddClick()
+{
+    // Typed text would be thrown away by the refresh that follows.
+    if (!CommitBeforeRowChange())
+        return;
     TGridTable& table = *table_;
     ++suspendTopLeft_;
     std::function<void()> refresh = std::move(table.OnRefresh);
@@ -781,35 +796,23 @@ void TTableForm::BtnAddClick()
 
 void TTableForm::BtnInsClick()
 {
-    if (!table_)
+    if (!CommitBeforeRowChange())
         return;
-    if (!CommitCell()) {
-        ReturnFocusToGrid();
-        return;
-    }
-    const int row = grid_->Row();
-    if (row < headerRows_ || row >= grid_->RowCount())
-        throw ETableError("Grid.Row not in valid range");
+    const int32_t row = CurrentTableRow();
     TGridTable& table = *table_;
     table.SetChanged(true);
     if (shownRows_ == table.RowCount())
         shownRows_ = std::min(shownRows_ + table.RowGroup(), MostRowsShownAtFirst);
-    table.InsertRowGroup(row - headerRows_);
+    table.InsertRowGroup(row);
 }
 
 void TTableForm::BtnDelClick()
 {
-    if (!table_)
+    if (!CommitBeforeRowChange())
         return;
-    if (!CommitCell()) {
-        ReturnFocusToGrid();
-        return;
-    }
-    const int row = grid_->Row();
-    if (row < headerRows_ || row >= grid_->RowCount())
-        throw ETableError("Grid.Row not in valid range");
+    const int32_t row = CurrentTableRow();
     table_->SetChanged(true);
-    table_->DeleteRowGroup(row - headerRows_);
+    table_->DeleteRowGroup(row);
 }
 
 // ---------------------------------------------------------------------------

@@ -95,6 +95,11 @@ private:
     void BtnAddClick();
     void BtnInsClick();
     void BtnDelClick();
+    // The first step of each row button: false when there is no table, or when the cell's
+    // entry is refused, the focus then back in the grid.
+    bool CommitBeforeRowChange();
+    // The table row of the grid's current row, inside the table's rows.
+    int32_t CurrentTableRow() const;
     // Stores a typed text into a column without in-place controls.
     bool StoreText(TColumn& column, int32_t row, const QString& text);
     void ReportEntryError(const std::string& message);
