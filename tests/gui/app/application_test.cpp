@@ -50,6 +50,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    QStandardPaths::setTestModeEnabled(true);
     TApplication application(argc, argv);
     ApplicationTest test;
     return QTest::qExec(&test, argc, argv);

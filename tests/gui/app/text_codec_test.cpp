@@ -5,6 +5,8 @@
 class TextCodecTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void convertsTheCodePagesOwnCharacters_data()
     {
         QTest::addColumn<QByteArray>("ansi");
