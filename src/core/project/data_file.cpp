@@ -777,10 +777,8 @@ std::unique_ptr<TProgramData> CreateFromFile(TMainState& main, const std::string
     if (format < 1 || format > 4)
         throw std::invalid_argument("There is no data-file layout " + std::to_string(format));
 
-    auto project = std::make_unique<TProgramData>(&main);
+    auto project = std::make_unique<TProgramData>(main, TProgramData::TEmptyTables{});
     project->SetFileName(fileName);
-    project->Units = 1;
-    for (TGridTable* table : main.Tables()) table->SetRowCount(0);
     try {
         TWordReader words(project->FileName);
         if (format == 1) {

@@ -23,7 +23,34 @@ constexpr long double SIToEnglishForce = 224.8089L;
 
 }  // namespace
 
+TResultArray::TResultArray(const TResultArray& other)
+    : curves_(other.curves_ ? std::make_unique<TCurves>(*other.curves_) : nullptr) {}
+
+TResultArray& TResultArray::operator=(const TResultArray& other) {
+    if (this != &other)
+        curves_ = other.curves_ ? std::make_unique<TCurves>(*other.curves_) : nullptr;
+    return *this;
+}
+
+const TResultArray::TCurves& TResultArray::Values() const {
+    static const TCurves zeros{};
+    return curves_ ? *curves_ : zeros;
+}
+
+TResultArray::TCurves& TResultArray::Allocated() {
+    if (!curves_) curves_ = std::make_unique<TCurves>();  // value-initialised: zeros
+    return *curves_;
+}
+
 TProgramData::TProgramData(TMainState* main) : main_(main) {
+    SetDefaults(false);
+}
+
+TProgramData::TProgramData(TMainState& main, TEmptyTables) : main_(&main) {
+    SetDefaults(true);
+}
+
+void TProgramData::SetDefaults(bool emptyTables) {
     // Open dialogs store their values while the project they edit still exists.
     if (main_) main_->Host().CloseAllChildren();
     FileName = NewProjectFileName;
@@ -33,7 +60,7 @@ TProgramData::TProgramData(TMainState* main) : main_(main) {
     if (main_) {
         for (TGridTable* table : main_->Tables()) {
             table->SetRowCount(0);
-            table->SetRowCount(table->MinRows());
+            if (!emptyTables) table->SetRowCount(table->MinRows());
         }
         main_->SetModified(false);
     }

@@ -18,8 +18,32 @@ class TMainState;
 // The name of a project that has never been saved, compared whole and with its letter case.
 inline constexpr const char* NewProjectFileName = "NewWall.tv4d";
 
-// Curves (stages or terms) by points.
-using TResultArray = std::array<std::array<long double, 301>, 11>;
+// Curves (stages or terms) by points, all zero until the first write. The
+// values are allocated then: every new project, a read one too, would
+// otherwise fill seven of these (370 KB) with zeros it mostly never uses.
+class TResultArray {
+public:
+    static constexpr size_t CurveCount = 11;
+    static constexpr size_t PointCount = 301;
+    using TCurve = std::array<long double, PointCount>;
+
+    TResultArray() = default;
+    TResultArray(const TResultArray& other);
+    TResultArray& operator=(const TResultArray& other);
+    TResultArray(TResultArray&&) noexcept = default;
+    TResultArray& operator=(TResultArray&&) noexcept = default;
+
+    static constexpr size_t size() { return CurveCount; }
+    const TCurve& operator[](size_t curve) const { return Values()[curve]; }
+    TCurve& operator[](size_t curve) { return Allocated()[curve]; }
+
+private:
+    using TCurves = std::array<TCurve, CurveCount>;
+    const TCurves& Values() const;
+    TCurves& Allocated();
+
+    std::unique_ptr<TCurves> curves_;
+};
 
 class TProgramData {
 public:
@@ -27,6 +51,12 @@ public:
     // child window, then resets every input table to its minimum rows and
     // clears the modified state; without one it only takes its own defaults.
     explicit TProgramData(TMainState* main = nullptr);
+
+    // The project a file is about to be read into: as the default project,
+    // but every input table is left empty instead of at its minimum rows,
+    // which the reader would empty again straight away.
+    struct TEmptyTables {};
+    TProgramData(TMainState& main, TEmptyTables);
 
     TMainState* Main() const { return main_; }
 
@@ -95,15 +125,17 @@ public:
 
     // Results of the last plot-data file read (together the plot data).
     int32_t PlotPointCount = 0;
-    TResultArray ResultPressure{};
-    TResultArray ResultPressureDepth{};
-    TResultArray ResultDepth{};
-    TResultArray ResultDeflection{};
-    TResultArray ResultMoment{};
-    TResultArray ResultShear{};
-    TResultArray ResultReaction{};
+    TResultArray ResultPressure;
+    TResultArray ResultPressureDepth;
+    TResultArray ResultDepth;
+    TResultArray ResultDeflection;
+    TResultArray ResultMoment;
+    TResultArray ResultShear;
+    TResultArray ResultReaction;
 
 private:
+    void SetDefaults(bool emptyTables);
+
     TMainState* main_;
 };
 

@@ -64,6 +64,27 @@ TEST(ProgramData, Defaults) {
     }
 }
 
+TEST(ProgramData, CopiesHoldTheirOwnResults) {
+    TProgramData project;
+    project.ResultMoment[10][300] = 7;
+    TProgramData copy = project;
+    project.ResultMoment[10][300] = 8;
+    project.ResultShear[0][0] = 9;
+
+    EXPECT_EQ(copy.ResultMoment[10][300], 7);
+    EXPECT_EQ(copy.ResultMoment[0][0], 0);
+    EXPECT_EQ(copy.ResultShear[0][0], 0);
+
+    copy = project;
+    project.ResultMoment[10][300] = 10;
+    EXPECT_EQ(copy.ResultMoment[10][300], 8);
+    EXPECT_EQ(copy.ResultShear[0][0], 9);
+
+    copy = TProgramData();
+    EXPECT_EQ(copy.ResultMoment[10][300], 0);
+    EXPECT_EQ(project.ResultMoment[10][300], 10);
+}
+
 TEST(FloatToStr8, Texts) {
     struct Case { long double value; const char* text; };
     const Case cases[] = {
@@ -220,6 +241,27 @@ TEST_F(ProjectWithTablesTest, CreationClosesTheChildrenFirstThenResetsTheTables)
     for (const auto& table : tables) EXPECT_EQ(table->UnitSystem(), 1);
     EXPECT_FALSE(state->IsModified());
     EXPECT_EQ(project.Units, 1);
+}
+
+TEST_F(ProjectWithTablesTest, AProjectToReadIntoIsTheDefaultWithEveryTableEmpty) {
+    int32_t rowsWhileClosing = -1;
+    host.onClose = [&] { rowsWhileClosing = tables[1]->RowCount(); };
+    state->Modified = true;
+
+    const TProgramData project(*state, TProgramData::TEmptyTables{});
+
+    EXPECT_EQ(rowsWhileClosing, 5);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"close"});
+    for (const auto& table : tables) {
+        EXPECT_EQ(table->RowCount(), 0);
+        EXPECT_EQ(table->UnitSystem(), 1);
+    }
+    EXPECT_FALSE(state->IsModified());
+    EXPECT_EQ(project.Main(), state.get());
+    EXPECT_EQ(project.Units, 1);
+    EXPECT_EQ(project.FileName, "NewWall.tv4d");
+    EXPECT_EQ(project.Title, "New Wall");
+    EXPECT_TRUE(project.NewStageFormat);
 }
 
 TEST_F(ProjectWithTablesTest, UnitChangeSwitchesTheTablesAndShowsTheOpenDialogsAgain) {
