@@ -4,14 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
+#include "core/tables/routines.h"
 
-void ReplaceAll(std::string& text, std::string_view token, std::string_view replacement)
-{
-    for (size_t at = text.find(token); at != std::string::npos;
-         at = text.find(token, at + replacement.size()))
-        text.replace(at, token.size(), replacement);
-}
+namespace {
 
 // Replaces the first of the tokens found in the text, longest names first, at every place.
 void ReplaceTokenFamily(std::string& text, const std::string_view (&tokens)[3],
@@ -19,7 +14,7 @@ void ReplaceTokenFamily(std::string& text, const std::string_view (&tokens)[3],
 {
     for (int i = 0; i < 3; ++i) {
         if (text.find(tokens[i]) != std::string::npos) {
-            ReplaceAll(text, tokens[i], replacements[i]);
+            text = ReplaceAll(text, tokens[i], replacements[i]);
             return;
         }
     }
