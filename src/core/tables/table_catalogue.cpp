@@ -465,6 +465,25 @@ void WriteColumn(TValueWriter& writer, const TCatalogueColumn& column)
     }
 }
 
+// A property as its name followed by its value, the pair ReadProperty takes apart.
+void WriteProperty(TValueWriter& writer, const char* name, int32_t value)
+{
+    writer.WriteString(name);
+    writer.WriteInteger(value);
+}
+
+void WriteProperty(TValueWriter& writer, const char* name, bool value)
+{
+    writer.WriteString(name);
+    writer.WriteBoolean(value);
+}
+
+void WriteProperty(TValueWriter& writer, const char* name, const std::string& value)
+{
+    writer.WriteString(name);
+    writer.WriteString(value);
+}
+
 void ReadProperty(TValueReader& reader, TGridTable& table, const std::string& property)
 {
     if (property == "Identifier")
@@ -531,20 +550,13 @@ std::string BuildTableResource(const std::vector<TCatalogueTable>& tables)
     writer.WriteListBegin();
     for (const TCatalogueTable& table : tables) {
         writer.WriteString(table.Name);
-        writer.WriteString("Identifier");
-        writer.WriteInteger(table.Identifier);
-        writer.WriteString("Caption");
-        writer.WriteString(table.Caption);
-        writer.WriteString("MaxRows");
-        writer.WriteInteger(table.MaxRows);
-        writer.WriteString("MinRows");
-        writer.WriteInteger(table.MinRows);
-        writer.WriteString("HardwiredButton");
-        writer.WriteBoolean(table.HardwiredButton);
-        writer.WriteString("RowGroup");
-        writer.WriteInteger(table.RowGroup);
-        writer.WriteString("TopLeft");
-        writer.WriteString(table.TopLeft);
+        WriteProperty(writer, "Identifier", table.Identifier);
+        WriteProperty(writer, "Caption", table.Caption);
+        WriteProperty(writer, "MaxRows", table.MaxRows);
+        WriteProperty(writer, "MinRows", table.MinRows);
+        WriteProperty(writer, "HardwiredButton", table.HardwiredButton);
+        WriteProperty(writer, "RowGroup", table.RowGroup);
+        WriteProperty(writer, "TopLeft", table.TopLeft);
         // Last, so that reading the columns finds the other properties set.
         writer.WriteString("Col");
         WriteCatalogueColumns(writer, table);
