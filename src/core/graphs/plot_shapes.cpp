@@ -52,11 +52,7 @@ std::vector<TPixelPoint> MarkerOutline(TPixelPoint center, int32_t curveIndex, i
 std::vector<TLegendEntry> ActivateLegendCurves(TGraphPlot& plot, char decimalSeparator)
 {
     for (int32_t i = 0; i < plot.LineCount(); ++i)
-        plot.GetLine(i).Active = true;
-    if (plot.LimitActiveCurves) {
-        for (int32_t i = kStartActiveCurves; i < plot.LineCount(); ++i)
-            plot.GetLine(i).Active = false;
-    }
+        plot.GetLine(i).Active = !plot.LimitActiveCurves || i < kStartActiveCurves;
     std::vector<TLegendEntry> legend;
     for (int32_t i = 0; i < plot.LineCount(); ++i) {
         const TLine& line = plot.GetLine(i);
