@@ -1,28 +1,11 @@
 #include "core/project/construction_stages.h"
 
-#include <cstring>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include "core/project/main_state.h"
 #include "core/project/program_data.h"
 #include "core/project/project_host.h"
 #include "core/project/stage_files.h"
-#include "core/tables/word_reader.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-void DeleteStageFile(const std::string& fileName) {
-    std::error_code error;
-    if (!fs::exists(fs::path(fileName), error)) return;
-    if (!fs::remove(fs::path(fileName), error) && error)
-        throw EInOutError("Cannot delete file " + fileName + ": " + std::strerror(error.value()));
-}
-
-}  // namespace
 
 TStageMenuStates StageMenuStates(int32_t stageCount, int32_t currentStage) {
     TStageMenuStates states;
@@ -153,10 +136,7 @@ void TConstructionStages::ApplyStageCount(int32_t newCount) {
     ShowStageDisplay();
     UpdateStageButtons();
 
-    if (newCount == 1) {
-        for (int32_t stage = 1; stage <= MaxStageCount; ++stage)
-            DeleteStageFile(StageFileNameFor(project.FileName, stage));
-    }
+    if (newCount == 1) DeleteStageFiles(project.FileName, 1);
     if (restages) {
         const int32_t shown = project.CurrentStage;
         for (int32_t stage = 1; stage <= newCount; ++stage) {
@@ -173,9 +153,6 @@ void TConstructionStages::ApplyStageCount(int32_t newCount) {
         project.CurrentStage = shown;
         LoadStage(project);
     }
-    if (newCount > 1) {
-        for (int32_t stage = newCount + 1; stage <= MaxStageCount; ++stage)
-            DeleteStageFile(StageFileNameFor(project.FileName, stage));
-    }
+    if (newCount > 1) DeleteStageFiles(project.FileName, newCount + 1);
     if (newCount != oldCount) main_.SetModified(true);
 }

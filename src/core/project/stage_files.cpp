@@ -232,6 +232,11 @@ void LoadStage(TProgramData& project) {
     if (PathExists(project.StageFileName)) ReadStageFile(project, project.StageFileName);
 }
 
+void DeleteStageFiles(const std::string& dataFileName, int32_t fromStage) {
+    for (int32_t stage = fromStage; stage <= MaxStages; ++stage)
+        DeleteIfExists(StageFileNameFor(dataFileName, stage));
+}
+
 void SplitStageFile(const TProgramData& project, const std::string& dataFileName) {
     RefuseStageFileName(dataFileName);
     const std::vector<std::string> lines = ReadLines(dataFileName);
@@ -244,8 +249,7 @@ void SplitStageFile(const TProgramData& project, const std::string& dataFileName
         stages.back().push_back(lines[i]);
     }
 
-    for (int32_t stage = 1; stage <= MaxStages; ++stage)
-        DeleteIfExists(StageFileNameFor(dataFileName, stage));
+    DeleteStageFiles(dataFileName, 1);
     for (int32_t stage = 1; stage <= project.StageCount; ++stage) {
         const size_t index = static_cast<size_t>(stage - 1);
         WriteFileReplacing(StageFileNameFor(dataFileName, stage),

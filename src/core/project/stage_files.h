@@ -33,6 +33,10 @@ public:
 // number; a name without an extension gets it appended.
 std::string StageFileNameFor(const std::string& dataFileName, int32_t stage);
 
+// Deletes those of the stage files fromStage to 5 of that data-file name that
+// exist; a failure is an EInOutError.
+void DeleteStageFiles(const std::string& dataFileName, int32_t fromStage);
+
 // Writes the current stage to the project's StageFileName, through a new file
 // renamed over the old one. Only a successful write clears the modified
 // state; a failure (EInOutError) leaves the old file and the modified state.
