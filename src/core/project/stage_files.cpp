@@ -43,8 +43,6 @@ TMainState& MainOf(const TProgramData& project) {
     throw EInOutError(std::string(what) + " " + fileName + ": " + std::strerror(error));
 }
 
-// The file part's extension, from its last '.'; empty when there is none.
-
 // A data file named like one of its own stage files would be overwritten by it.
 void RefuseStageFileName(const std::string& dataFileName) {
     const size_t point = ExtensionStart(dataFileName);
