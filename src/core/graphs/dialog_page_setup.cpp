@@ -64,10 +64,15 @@ void TPageSetupProperties::SetOptions(TPageOptions options)
     NewMemberWins(options, options_, poHundredthsOfMillimeters, poThousandthsOfInches);
     NewMemberWins(options, options_, poThousandthsOfInches, poHundredthsOfMillimeters);
     options_ = options;
-    flags_ = 0;
+}
+
+uint32_t TPageSetupProperties::Flags() const
+{
+    uint32_t flags = 0;
     for (TPageSetupFlags member : AllMembers)
         if (options_.Contains(member))
-            flags_ |= PageSetupFlag(member);
+            flags |= PageSetupFlag(member);
+    return flags;
 }
 
 void TPageSetupProperties::SetMarginLeft(int32_t value)

@@ -50,8 +50,8 @@ public:
     // inches) the member newly added wins; when both are new, poDefaultMinMargins and
     // poHundredthsOfMillimeters stay.
     void SetOptions(TPageOptions options);
-    // The OR of the members' system flags, kept in step with the options.
-    uint32_t Flags() const { return flags_; }
+    // The OR of the members' system flags.
+    uint32_t Flags() const;
 
     int32_t MarginLeft() const { return marginLeft_; }
     int32_t MarginTop() const { return marginTop_; }
@@ -82,7 +82,6 @@ protected:
 
 private:
     TPageOptions options_;
-    uint32_t flags_ = 0;
     int32_t marginLeft_ = 0;
     int32_t marginTop_ = 0;
     int32_t marginRight_ = 0;
