@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "core/project/program_data.h"
 #include "core/tables/word_reader.h"
 #include "fakes.h"
+#include "file_text.h"
 #include "wall_tables.h"
 
 namespace {
@@ -53,23 +53,6 @@ std::string ButtonText(const TResultButtons& buttons)
     for (int i = 0; i < 8; ++i)
         text += states[i] ? letters[i] : '-';
     return text;
-}
-
-std::string ReadText(const fs::path& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const fs::path& fileName)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(ReadText(fileName));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // Whether the process still holds the library, asked without loading it.
@@ -162,7 +145,7 @@ protected:
     // One line per call of the stand-in engine: argument, current folder, title of the data file.
     std::vector<std::string> EngineCalls() const
     {
-        return Lines(programFolder / "engine_calls.txt");
+        return SplitLinesAnyEnd(ReadBytes(programFolder / "engine_calls.txt"));
     }
     std::string EngineCall() const
     {
@@ -217,7 +200,7 @@ TEST_F(AnalysisRunTest, CompletedRunCallsTheEngineOnceInTheProgramFolderAndReads
     // The engine found the saved data file through names.dat in the current folder.
     EXPECT_EQ(EngineCalls(), std::vector<std::string>{EngineCall()});
     const std::string stem = (workFolder / "wall").string();
-    EXPECT_EQ(ReadText(programFolder / "names_seen.dat"),
+    EXPECT_EQ(ReadBytes(programFolder / "names_seen.dat"),
               stem + ".tv4d\r\n" + stem + ".tv4o\r\n" + stem + ".tv4p\r\n" + stem + ".tv4r\r\n");
 
     EXPECT_FALSE(fs::exists(NamesFile()));
@@ -306,7 +289,7 @@ TEST_F(AnalysisRunTest, UnusableLibraryEndsTheRunBeforeTheEngineAndLeavesNamesFi
         Run();
 
         EXPECT_EQ(host.calls, (Calls{"save", InitializeFailed})) << c.what;
-        EXPECT_EQ(ReadText(NamesFile()), namesText) << c.what;
+        EXPECT_EQ(ReadBytes(NamesFile()), namesText) << c.what;
         EXPECT_FALSE(run.EngineLoaded()) << c.what;
         EXPECT_FALSE(IsResident(Library())) << c.what;
         EXPECT_TRUE(main.PlotLoaded) << c.what;
@@ -338,7 +321,7 @@ TEST_F(AnalysisRunTest, RunBrokenOffAfterLoadingBlocksEveryLaterRun)
     }
     // The engine ran only the first time; names.dat names the project of the last run.
     EXPECT_EQ(EngineCalls().size(), 1u);
-    EXPECT_EQ(ReadText(NamesFile()), NamesFileText(projects->FileName));
+    EXPECT_EQ(ReadBytes(NamesFile()), NamesFileText(projects->FileName));
 }
 
 TEST_F(AnalysisRunTest, SaveThatDidNotWriteTheProjectEndsTheRunSilently)
