@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 #include "core/graphs/result_graphs.h"
 #include "core/project/program_data.h"
