@@ -1,5 +1,3 @@
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
@@ -11,6 +9,7 @@
 
 #include "core/graphs/plot_layout.h"
 #include "graphs/dialogs/modal_driver.h"
+#include "graphs/plot_test_support.h"
 #include "gui/graphs/dialogs/active_curves_dialog.h"
 #include "gui/graphs/dialogs/graph_caption_dialog.h"
 #include "gui/graphs/dialogs/line_names_dialog.h"
@@ -21,17 +20,6 @@
 #include "support/message_box_answerer.h"
 
 namespace {
-
-// Curve i runs straight from (0, 0) to (12 (i + 1), 100), so with one curve the scales are
-// 0..12 across and 0..100 down.
-void FillCurves(TGraphPlot& plot, int32_t curves, int32_t points = 11)
-{
-    plot.SetLineCount(curves);
-    plot.SetPointCount(points);
-    for (int32_t i = 0; i < curves; ++i)
-        for (int32_t j = 0; j < points; ++j)
-            plot.GetPoint(i, j) = {12.0L * (i + 1) * j / (points - 1), 100.0L * j / (points - 1)};
-}
 
 // A shown window of a fixed size, so that the frame does not depend on a desktop.
 struct ShownForm {
@@ -116,11 +104,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        // Without the font Qt draws empty boxes and the legend's widths mean nothing.
-        QVERIFY2(QFontDatabase::families().contains(PlotFontFamily()),
-                 "the Liberation fonts (fonts-liberation2) are not installed");
-        TPlotTarget target;
-        QCOMPARE(QFontInfo(SelectPlotFont(target, 400, 10)).family(), PlotFontFamily());
+        VerifyPlotFont();
     }
 
     void init() { watchdog_ = std::make_unique<ModalDialogWatchdog>(); }

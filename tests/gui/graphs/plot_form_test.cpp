@@ -1,5 +1,3 @@
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMainWindow>
@@ -11,6 +9,7 @@
 #include <memory>
 
 #include "core/graphs/plot_layout.h"
+#include "graphs/plot_test_support.h"
 #include "gui/graphs/mdi_graph_host.h"
 #include "gui/graphs/plot_drawing.h"
 #include "gui/graphs/plot_form.h"
@@ -18,17 +17,6 @@
 #include "support/message_box_answerer.h"
 
 namespace {
-
-// Curve i runs straight from (0, 0) to (12 (i + 1), 100) in `points` points, so the scales
-// are 0..12 (curves) times 10 across and 0..100 down.
-void FillCurves(TGraphPlot& plot, int32_t curves, int32_t points)
-{
-    plot.SetLineCount(curves);
-    plot.SetPointCount(points);
-    for (int32_t i = 0; i < curves; ++i)
-        for (int32_t j = 0; j < points; ++j)
-            plot.GetPoint(i, j) = {12.0L * (i + 1) * j / (points - 1), 100.0L * j / (points - 1)};
-}
 
 // The picture on a target of its own, laid out as print and save will lay it out.
 QImage Draw(const TPlotForm& form, TPlotTarget& target)
@@ -84,11 +72,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        // Without the font Qt draws empty boxes and the text checks mean nothing.
-        QVERIFY2(QFontDatabase::families().contains(PlotFontFamily()),
-                 "the Liberation fonts (fonts-liberation2) are not installed");
-        TPlotTarget target;
-        QCOMPARE(QFontInfo(SelectPlotFont(target, 400, 10)).family(), PlotFontFamily());
+        VerifyPlotFont();
     }
 
     void init() { watchdog_ = std::make_unique<ModalDialogWatchdog>(); }

@@ -1,7 +1,5 @@
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
@@ -15,21 +13,13 @@
 
 #include "core/graphs/plot_layout.h"
 #include "graphs/dialogs/modal_driver.h"
+#include "graphs/plot_test_support.h"
 #include "gui/graphs/dialogs/save_attributes_dialog.h"
 #include "gui/graphs/plot_drawing.h"
 #include "gui/graphs/plot_form.h"
 #include "support/message_box_answerer.h"
 
 namespace {
-
-void FillCurves(TGraphPlot& plot, int32_t curves, int32_t points = 11)
-{
-    plot.SetLineCount(curves);
-    plot.SetPointCount(points);
-    for (int32_t i = 0; i < curves; ++i)
-        for (int32_t j = 0; j < points; ++j)
-            plot.GetPoint(i, j) = {12.0L * (i + 1) * j / (points - 1), 100.0L * j / (points - 1)};
-}
 
 // A Letter page at 1200 dots per inch whose unprintable edge is a quarter inch (300 dots).
 std::unique_ptr<QPrinter> PdfPrinter(const QString& fileName)
@@ -106,11 +96,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        // Without the font Qt draws empty boxes and the pictures mean nothing.
-        QVERIFY2(QFontDatabase::families().contains(PlotFontFamily()),
-                 "the Liberation fonts (fonts-liberation2) are not installed");
-        TPlotTarget target;
-        QCOMPARE(QFontInfo(SelectPlotFont(target, 400, 10)).family(), PlotFontFamily());
+        VerifyPlotFont();
     }
 
     void init()
