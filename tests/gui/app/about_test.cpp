@@ -15,6 +15,7 @@
 #include "gui/app/external_programs.h"
 #include "gui/app/messages.h"
 #include "support/message_box_answerer.h"
+#include "support/recording_messages.h"
 
 namespace {
 
@@ -38,19 +39,6 @@ public:
     QStringList programs;
     QList<QStringList> argumentLists;
     QList<QUrl> urls;
-};
-
-class RecordingMessages : public TMessageService {
-public:
-    void Information(const QString& text) override { texts.append(text); }
-    void Error(const QString& text) override { texts.append(text); }
-    TAnswer YesNoCancel(const QString& text) override
-    {
-        texts.append(text);
-        return TAnswer::Cancel;
-    }
-
-    QStringList texts;
 };
 
 QStringList LabelTexts(const QWidget& widget)
@@ -84,7 +72,6 @@ private slots:
         launcher = std::make_unique<RecordingLauncher>();
         messages = std::make_unique<RecordingMessages>();
         SetLauncher(launcher.get());
-        SetMessageService(messages.get());
         watchdog = std::make_unique<ModalDialogWatchdog>();
     }
 
@@ -92,7 +79,7 @@ private slots:
     {
         watchdog.reset();
         SetLauncher(nullptr);
-        SetMessageService(nullptr);
+        messages.reset();
     }
 
     void aboutBoxShowsItsTexts()

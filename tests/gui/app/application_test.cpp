@@ -4,20 +4,9 @@
 
 #include "gui/app/application.h"
 #include "gui/app/messages.h"
+#include "support/recording_messages.h"
 
 namespace {
-
-class RecordingMessages : public TMessageService {
-public:
-    void Information(const QString& text) override { texts << text; }
-    void Error(const QString& text) override { texts << text; }
-    TAnswer YesNoCancel(const QString& text) override
-    {
-        texts << text;
-        return TAnswer::Cancel;
-    }
-    QStringList texts;
-};
 
 class ThrowingObject : public QObject {
 protected:
@@ -37,11 +26,9 @@ private slots:
     void anErrorInAnEventIsShownAndTheLoopGoesOn()
     {
         RecordingMessages messages;
-        TMessageService* previous = SetMessageService(&messages);
         ThrowingObject target;
         QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
         QCoreApplication::processEvents();
-        SetMessageService(previous);
         // Core texts are Windows-1252: the e-acute must arrive as one character.
         QCOMPARE(messages.texts, QStringList{QString::fromUtf8("Cannot open \xC3\xA9tude.tv4d")});
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("TOLVAR 2013"));
