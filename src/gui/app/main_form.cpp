@@ -434,15 +434,9 @@ void TMainForm::CreateComputationMenu()
 {
     QMenu* computation = AddMenu("CompMenu", QStringLiteral("&Computation"));
     connect(computation, &QMenu::aboutToShow, this, &TMainForm::CompMenuClick);
-    AddAction(computation, "CompRun", QStringLiteral("&Run Analysis"), [this] {
-        run_->CompRunClick(EncodeFileName(QCoreApplication::applicationDirPath()));
-    });
+    AddAction(computation, "CompRun", QStringLiteral("&Run Analysis"), &TMainForm::RunAnalysis);
     computation->addSeparator();
-    auto editor = [this](TEditorFile file) {
-        return [this, file] {
-            ViewInTextEditor(file, state_->WordProcessor, ProgramData->FileName);
-        };
-    };
+    auto editor = [this](TEditorFile file) { return [this, file] { ViewInEditor(file); }; };
     AddAction(computation, "CompInput", QStringLiteral("Edit I&nput Text"),
               editor(TEditorFile::Input));
     AddAction(computation, "CompKernel", QStringLiteral("Edit &Processor-Run Notes"),
@@ -524,16 +518,12 @@ void TMainForm::CreateToolBar()
     AddButton("SpeedButton3", ToolIcon(TToolIcon::Save), QStringLiteral("Save Data File"),
               &TMainForm::FileSaveClick);
     toolBar_->addSeparator();
-    AddButton("SpeedButton4", ToolIcon(TToolIcon::Run), QStringLiteral("Run Analysis"), [this] {
-        run_->CompRunClick(EncodeFileName(QCoreApplication::applicationDirPath()));
-    });
+    AddButton("SpeedButton4", ToolIcon(TToolIcon::Run), QStringLiteral("Run Analysis"),
+              &TMainForm::RunAnalysis);
     AddButton("SpeedButton7", ToolIcon(TToolIcon::StageOption),
               QStringLiteral("Stage Construction Option"), [this] { ShowStagedDialog(false); });
     AddButton("SpeedButton5", ToolIcon(TToolIcon::ViewOutput), QStringLiteral("View Output File"),
-              [this] {
-                  ViewInTextEditor(TEditorFile::Output, state_->WordProcessor,
-                                   ProgramData->FileName);
-              })
+              [this] { ViewInEditor(TEditorFile::Output); })
         ->setEnabled(false);
     AddButton("SpeedButton6", ToolIcon(TToolIcon::SoilProfile), QStringLiteral("View Soil Profile"),
               [this] { ShowSideView(*clientArea_, *state_); });
@@ -1029,6 +1019,16 @@ void TMainForm::GraphicsMenuClick()
 void TMainForm::ShowGraph(TGraphPlot& plot)
 {
     plot.ShowPlot(*graphHost_);
+}
+
+void TMainForm::RunAnalysis()
+{
+    run_->CompRunClick(EncodeFileName(QCoreApplication::applicationDirPath()));
+}
+
+void TMainForm::ViewInEditor(TEditorFile file)
+{
+    ViewInTextEditor(file, state_->WordProcessor, ProgramData->FileName);
 }
 
 void TMainForm::WindowMenuClick()

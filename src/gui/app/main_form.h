@@ -27,6 +27,7 @@ class TMainState;
 class TMdiGraphHost;
 class TProgramData;
 struct TResultGraphs;
+enum class TEditorFile;
 
 // The main window: the multiple-document parent of every table editor, dialog and
 // graph. It owns the input tables, made from their stored definitions when it is
@@ -158,6 +159,9 @@ private:
     void ShowStagedDialog(bool modal);
     void SelectStageFromButton(int32_t stage);
     void ShowGraph(TGraphPlot& plot);
+    // Shared by the menu entries and the tool-bar buttons.
+    void RunAnalysis();
+    void ViewInEditor(TEditorFile file);
     // Shows the active graph window's own menu in the menu bar.
     void MergeChildMenu(QMdiSubWindow* window);
 
