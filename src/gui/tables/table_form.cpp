@@ -192,12 +192,19 @@ void TTableForm::FocusCell(int32_t gridColumn, int32_t gridRow)
     grid_->MoveTo(gridColumn, gridRow);
 }
 
-void TTableForm::ControlChanged(TColumn& column, int32_t index)
+QWidget* TTableForm::Control(const TColumn& column, int32_t shownRow) const
 {
     const auto found = controls_.find(&column);
-    if (found == controls_.end() || index < 0 || index >= static_cast<int32_t>(found->second.size()))
+    if (found == controls_.end() || shownRow < 0 || shownRow >= static_cast<int32_t>(found->second.size()))
+        return nullptr;
+    return found->second[shownRow];
+}
+
+void TTableForm::ControlChanged(TColumn& column, int32_t index)
+{
+    QWidget* widget = Control(column, index);
+    if (!widget)
         return;
-    QWidget* widget = found->second[index];
     const TInPlaceControl& control = column.Control(index);
     if (auto* combo = qobject_cast<QComboBox*>(widget))
         combo->setCurrentIndex(control.ItemIndex);
@@ -214,20 +221,14 @@ QComboBox* TTableForm::ComboBox(int32_t columnIndex, int32_t shownRow) const
 {
     if (!table_ || columnIndex < 0 || columnIndex >= table_->ColumnCount())
         return nullptr;
-    const auto found = controls_.find(&table_->Column(columnIndex));
-    if (found == controls_.end() || shownRow < 0 || shownRow >= static_cast<int32_t>(found->second.size()))
-        return nullptr;
-    return qobject_cast<QComboBox*>(found->second[shownRow].data());
+    return qobject_cast<QComboBox*>(Control(table_->Column(columnIndex), shownRow));
 }
 
 QPushButton* TTableForm::RowButton(int32_t columnIndex, int32_t shownRow) const
 {
     if (!table_ || columnIndex < 0 || columnIndex >= table_->ColumnCount())
         return nullptr;
-    const auto found = controls_.find(&table_->Column(columnIndex));
-    if (found == controls_.end() || shownRow < 0 || shownRow >= static_cast<int32_t>(found->second.size()))
-        return nullptr;
-    return qobject_cast<QPushButton*>(found->second[shownRow].data());
+    return qobject_cast<QPushButton*>(Control(table_->Column(columnIndex), shownRow));
 }
 
 int32_t TTableForm::FirstShownColumn() const

@@ -86,6 +86,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The in-place control of a column in a shown row; nullptr where there is none.
+    QWidget* Control(const TColumn& column, int32_t shownRow) const;
     void FormShow();
     void FormClose();
     void FormDeactivate();
