@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -215,4 +217,18 @@ BENCHMARK(BM_WordReaderConvertingEveryWord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The allocator keeps freed memory instead of giving it back and mapping it
+// anew: otherwise whether one run's blocks come from the heap or from fresh,
+// faulting pages depends on what earlier runs freed, and that, not the
+// reading, decides the comparison.
+int main(int argc, char** argv)
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -21,9 +21,8 @@ const char* const IncompleteMessage = "This file either invalid or incomplete.";
 // Code 26 (Ctrl-Z) ends the text of a file, as older editors wrote it.
 const char EndOfTextMark = '\x1A';
 
-// Bytes the buffer holds past the file's: the stop mark of the splitting, and
-// room for the 64-byte blocks of the splitting and the eight-byte loads of the
-// number reads, which may reach past the text.
+// Bytes the buffer holds past the file's: the stop mark of the scans, and
+// room for the 64-byte blocks of the word count, which may reach past the text.
 constexpr size_t Padding = 80;
 
 // The bytes of the file, followed by Padding zero bytes. Not zero-filled
@@ -71,95 +70,65 @@ std::unique_ptr<char[]> ReadWholeFile(const std::string& fileName, size_t& size)
     return text;
 }
 
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-uint64_t LoadEightBytes(const char* bytes)
+// The usual words of a data file: an optional sign, digits, an optional '.'
+// and more digits, at most 18 digits in all, read from `position` up to the
+// first byte that is none of those. Their digits make a whole number held
+// exactly, and a power of ten up to 10^18 is exact as a double, so one
+// division rounds once: exact as ParseDecimal. A plain loop, since the words
+// of a file mostly share one form and its exits are then well predicted.
+// Returns where the reading stopped, or nullptr when the bytes up to there
+// are no such number.
+inline const char* ReadPlainDecimal(const char* position, long double& value)
 {
-    uint64_t chunk;
-    std::memcpy(&chunk, bytes, sizeof chunk);
-    return chunk;
-}
-
-// Eight ASCII digits, the first in the lowest byte, as the number they spell;
-// false when one of them is no digit.
-__attribute__((always_inline)) inline bool EightDigits(uint64_t chunk, uint64_t& value)
-{
-    const bool digits = ((((chunk + 0x4646464646464646ull) | (chunk - 0x3030303030303030ull)) &
-                          0x8080808080808080ull) == 0);
-    chunk -= 0x3030303030303030ull;
-    chunk = chunk * 10 + (chunk >> 8);
-    chunk = ((chunk & 0x000000FF000000FFull) * 0x000F424000000064ull +
-             ((chunk >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull) >>
-            32;
-    value = static_cast<uint32_t>(chunk);
-    return digits;
-}
-
-constexpr uint64_t EightZeros = 0x3030303030303030ull;
-
-// The usual words of a data file, without a loop over their characters and
-// with few branches, since the forms change from word to word: an optional
-// sign, up to eight digits, an optional '.' and up to eight more digits. The
-// integer digits are read right-aligned and the fraction digits left-aligned
-// in eight places each, so the value is always the sixteen-digit whole number
-// divided by 10^8: exact as ParseDecimal, since both are exact and one
-// division rounds once. False for every other word, which ParseDecimal then
-// decides on. Needs eight readable bytes past the word.
-__attribute__((always_inline)) inline bool ReadPlainDecimal(std::string_view word,
-                                                            long double& value)
-{
-    const char* digits = word.data();
-    size_t length = word.size();
-    const bool negative = length != 0 && *digits == '-';
-    if (length != 0 && (*digits == '-' || *digits == '+')) {
-        ++digits;
-        --length;
+    static constexpr double PowersOf10[19] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                              1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                              1e14, 1e15, 1e16, 1e17, 1e18};
+    const bool negative = *position == '-';
+    if (*position == '-' || *position == '+')
+        ++position;
+    const char* const digitsStart = position;
+    uint64_t whole = 0;
+    auto readDigits = [&] {
+        for (;; ++position) {
+            const unsigned digit = static_cast<unsigned char>(*position) - unsigned('0');
+            if (digit > 9)
+                break;
+            whole = whole * 10 + digit;
+        }
+    };
+    readDigits();
+    ptrdiff_t fractionDigits = 0;
+    ptrdiff_t digitCount = position - digitsStart;
+    if (*position == '.') {
+        const char* const fractionStart = ++position;
+        readDigits();
+        fractionDigits = position - fractionStart;
+        digitCount += fractionDigits;
+    } else if (digitCount == 0) {
+        // The sign alone is no number; "." alone reads as 0, as ParseDecimal has it.
+        return nullptr;
     }
-    if (length == 0 || length > 17)
-        return false;
-    // The first '.' among the first eight bytes, by the zero-byte test.
-    const uint64_t head = LoadEightBytes(digits);
-    const uint64_t dots = head ^ 0x2E2E2E2E2E2E2E2Eull;
-    const uint64_t zeros = (dots - 0x0101010101010101ull) & ~dots & 0x8080808080808080ull;
-    size_t integerDigits = length;
-    if (zeros != 0)
-        integerDigits = std::min(length, static_cast<size_t>(__builtin_ctzll(zeros) / 8));
-    else if (length > 8 && digits[8] == '.')
-        integerDigits = 8;
-    const size_t fractionDigits = integerDigits == length ? 0 : length - integerDigits - 1;
-    if (integerDigits > 8 || fractionDigits > 8)
-        return false;
-    // Shifts split in halves, so that none is by 64 bits.
-    const unsigned integerShift = 4 * static_cast<unsigned>(8 - integerDigits);
-    const unsigned zeroShift = 4 * static_cast<unsigned>(integerDigits);
-    const uint64_t integerChunk =
-        ((head << integerShift) << integerShift) | ((EightZeros >> zeroShift) >> zeroShift);
-    const unsigned fractionShift = 4 * static_cast<unsigned>(8 - fractionDigits);
-    const uint64_t fractionBytes = (~uint64_t(0) >> fractionShift) >> fractionShift;
-    const uint64_t fractionChunk =
-        (LoadEightBytes(digits + integerDigits + 1) & fractionBytes) | (EightZeros & ~fractionBytes);
-    uint64_t whole;
-    uint64_t fraction;
-    const bool wholeRead = EightDigits(integerChunk, whole);
-    const bool fractionRead = EightDigits(fractionChunk, fraction);
-    if (!(wholeRead & fractionRead))
-        return false;
-    // Below 10^16, so the signed conversion, which needs no fix-up, is exact;
-    // 10^8 is exact as a double, and a double operand spares the x87 unit its
-    // slow microcoded load of an 80-bit one.
-    const long double mantissa =
-        static_cast<long double>(static_cast<int64_t>(whole * 100000000 + fraction));
-    const long double result = mantissa / static_cast<long double>(1e8);
+    if (digitCount > 18)
+        return nullptr;
+    // Below 10^18, so the signed conversion, which needs no fix-up, is exact;
+    // a double operand spares the x87 unit its slow load of an 80-bit one.
+    const long double result = static_cast<long double>(static_cast<int64_t>(whole)) /
+                               static_cast<long double>(PowersOf10[fractionDigits]);
     value = negative ? -result : result;
-    return true;
+    return position;
 }
-#else
-inline bool ReadPlainDecimal(std::string_view, long double&)
-{
-    return false;
-}
-#endif
 
-// Character classes of the splitting, by byte value.
+// The set bits of a 64-bit mask, without a library call on processors of
+// the baseline instruction set.
+inline size_t CountBits(uint64_t bits)
+{
+    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<size_t>((bits * 0x0101010101010101ull) >> 56);
+}
+
+// Character classes of the scans, by byte value.
 enum : unsigned char { Separator = 1, WordEnd = 2, LineEnd = 4 };
 
 struct TCharClasses {
@@ -194,199 +163,137 @@ TWordReader::TWordReader(const std::string& fileName)
     size_t size = 0;
     text_ = ReadWholeFile(fileName, size);
     const void* mark = std::memchr(text_.get(), EndOfTextMark, size);
-    size_t textEnd = mark ? static_cast<size_t>(static_cast<const char*>(mark) - text_.get())
-                          : size;
-    if (textEnd >= UINT32_MAX)
+    size_t length = mark ? static_cast<size_t>(static_cast<const char*>(mark) - text_.get()) : size;
+    if (length >= UINT32_MAX)
         throw EInOutError(std::strerror(EFBIG));
-    textEnd_ = static_cast<uint32_t>(textEnd);
-    SplitLines();
-    EnterLine(0);
-}
-
-void TWordReader::SplitLines()
-{
     char* text = text_.get();
-    // A line end just past the text stops every scan, so the byte loop needs
+    // A line end just past the text stops every scan, so the byte loops need
     // no bound test; what lies there (the end-of-text mark or nothing) is never read.
-    text[textEnd_] = '\r';
-    // An estimate: a larger reserve would be freed untouched, but its size
-    // still makes the allocator give memory back and fault it in again.
-    words_.reserve(textEnd_ / 8 + 16);
-    lines_.reserve(textEnd_ / 16 + 1);
-    // At least one line, so an empty file has one empty line.
-    lines_.push_back(Pair(0, 0));
-    if (SplitLinesQuickly())
-        return;
-    // From the start of the line where the quick splitting gave up.
-    words_.resize(High(lines_.back()));
-    SplitLinesFrom(Low(lines_.back()));
+    text[length] = '\r';
+    textEnd_ = text + length;
+    lineStart_ = position_ = text;
+    wordsLeft_ = CountWords(text, length);
 }
 
-void TWordReader::SplitLinesFrom(uint32_t position)
+size_t TWordReader::CountWords(const char* text, size_t length)
 {
-    const char* text = text_.get();
-    for (;;) {
-        const uint32_t firstWord = High(lines_.back());
-        for (;;) {
-            while (ClassOf(text[position]) & Separator)
-                ++position;
-            if (ClassOf(text[position]) & LineEnd)
-                break;
-            const uint32_t begin = position;
-            while (!(ClassOf(text[position]) & WordEnd))
-                ++position;
-            words_.push_back(Pair(begin, position));
-        }
-        // The line is trimmed of every code up to 32 at its end, so its last
-        // word loses those it ends with; other words keep them.
-        if (words_.size() > firstWord) {
-            const uint32_t begin = Low(words_.back());
-            uint32_t end = High(words_.back());
-            while (static_cast<unsigned char>(text[end - 1]) <= 32)
-                --end;
-            words_.back() = Pair(begin, end);
-        }
-        if (position < textEnd_) {
-            if (text[position] == '\r' && position + 1 < textEnd_ && text[position + 1] == '\n')
-                position += 2;
-            else
-                position += 1;
-        }
-        // A line end at the very end of the text starts no further line.
-        if (position >= textEnd_)
-            return;
-        lines_.push_back(Pair(position, static_cast<uint32_t>(words_.size())));
-    }
-}
-
+    // A word begins at a byte above 32 outside a word and lasts up to a blank,
+    // tab or line end: other codes up to 32 belong to a word inside it and
+    // separate words outside it.
+    size_t count = 0;
+    bool inWord = false;
+    size_t position = 0;
 #ifdef __SSE2__
-bool TWordReader::SplitLinesQuickly()
-{
-    // 64 bytes at a time, as bit masks: a word is a run of bytes that are no
-    // blank, tab or line end. That holds while no other code up to 32 occurs,
-    // which would be skipped between words but kept inside them; from the
-    // line of the first such code the byte loop takes over.
-    const char* text = text_.get();
+    // 64 bytes at a time while no other code up to 32 occurs: then a word is
+    // a run of bytes that are no blank, tab or line end.
     const __m128i blank = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i belowZero = _mm_set1_epi8(-1);
     const __m128i aboveBlank = _mm_set1_epi8(33);
-
-    uint64_t previousWordByte = 0;  // the last byte of the previous block belongs to a word
-    uint64_t previousReturn = 0;    // the last byte of the previous block is a carriage return
-    size_t wordsEnded = words_.size();
-    for (uint32_t base = 0;; base += 64) {
-        uint64_t ends = 0, lineEnds = 0, returns = 0, feeds = 0, others = 0;
+    for (; position < length; position += 64) {
+        uint64_t ends = 0, others = 0;
 #pragma GCC unroll 4
         for (int part = 0; part < 4; ++part) {
             const __m128i bytes =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + base + 16 * part));
-            const __m128i isReturn = _mm_cmpeq_epi8(bytes, carriageReturn);
-            const __m128i isFeed = _mm_cmpeq_epi8(bytes, lineFeed);
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + position + 16 * part));
             const __m128i isEnd = _mm_or_si128(
                 _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, tab)),
-                _mm_or_si128(isReturn, isFeed));
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, lineFeed)));
             // Signed compares: codes from 128 up are negative and so no control codes.
             const __m128i isControl = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowZero),
                                                     _mm_cmplt_epi8(bytes, aboveBlank));
             const int shift = 16 * part;
             ends |= uint64_t(uint32_t(_mm_movemask_epi8(isEnd))) << shift;
-            returns |= uint64_t(uint32_t(_mm_movemask_epi8(isReturn))) << shift;
-            feeds |= uint64_t(uint32_t(_mm_movemask_epi8(isFeed))) << shift;
             others |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_andnot_si128(isEnd, isControl))))
                       << shift;
         }
-        // Bytes up to the stop mark at textEnd_ count; those after it are
-        // taken as word ends, so that no word starts there.
-        const uint32_t used = textEnd_ - base;
-        const uint64_t valid = used >= 63 ? ~uint64_t(0) : (uint64_t(2) << used) - 1;
+        // Bytes past the text are taken as word ends.
+        const size_t used = length - position;
+        const uint64_t valid = used >= 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
         if (others & valid)
-            return false;
-        ends |= ~valid;
-        const uint64_t wordBytes = ~ends;
-        const uint64_t afterWordByte = (wordBytes << 1) | previousWordByte;
-        uint64_t starts = wordBytes & ~afterWordByte;
-        uint64_t wordEnds = ends & afterWordByte;
-        // A line feed right after a carriage return belongs to its line end.
-        lineEnds = (returns | (feeds & ~((returns << 1) | previousReturn))) & valid;
-        previousWordByte = wordBytes >> 63;
-        previousReturn = returns >> 63;
-
-        const size_t wordsBefore = words_.size();
-        for (; starts != 0; starts &= starts - 1)
-            words_.push_back(Pair(base + uint32_t(__builtin_ctzll(starts)), 0));
-        for (; wordEnds != 0; wordEnds &= wordEnds - 1, ++wordsEnded)
-            words_[wordsEnded] =
-                Pair(Low(words_[wordsEnded]), base + uint32_t(__builtin_ctzll(wordEnds)));
-        // The words of this block that start before a line end belong to its line.
-        size_t wordCount = wordsBefore;
-        for (; lineEnds != 0; lineEnds &= lineEnds - 1) {
-            const uint32_t end = base + uint32_t(__builtin_ctzll(lineEnds));
-            uint32_t next = end + 1;
-            if (text[end] == '\r' && next < textEnd_ && text[next] == '\n')
-                ++next;
-            // A line end at the very end of the text starts no further line.
-            if (next >= textEnd_)
-                return true;
-            while (wordCount < words_.size() && Low(words_[wordCount]) < end)
-                ++wordCount;
-            lines_.push_back(Pair(next, static_cast<uint32_t>(wordCount)));
+            break;
+        const uint64_t wordBytes = ~ends & valid;
+        const uint64_t starts = wordBytes & ~((wordBytes << 1) | uint64_t(inWord));
+        count += CountBits(starts);
+        inWord = (wordBytes >> 63) != 0;
+    }
+#endif
+    for (; position < length; ++position) {
+        const unsigned char c = static_cast<unsigned char>(text[position]);
+        if (ClassOf(text[position]) & WordEnd)
+            inWord = false;
+        else if (c > 32 && !inWord) {
+            ++count;
+            inWord = true;
         }
     }
+    return count;
 }
-#else
-bool TWordReader::SplitLinesQuickly()
-{
-    return false;
-}
-#endif
 
-void TWordReader::EnterLine(size_t line)
+void TWordReader::EnterNextLine()
 {
-    currentLine_ = line;
-    if (Eof()) {
-        nextWord_ = lineWordsEnd_ = words_.size();
-        return;
+    const char* position = position_;
+    while (!(ClassOf(*position) & LineEnd))
+        ++position;
+    if (position < textEnd_)
+        position += position[0] == '\r' && position + 1 < textEnd_ && position[1] == '\n' ? 2 : 1;
+    // A line end at the very end of the text starts no further line.
+    if (position >= textEnd_) {
+        eof_ = true;
+        position = textEnd_;
     }
-    nextWord_ = High(lines_[line]);
-    lineWordsEnd_ = line + 1 < lines_.size() ? High(lines_[line + 1]) : words_.size();
-}
-
-size_t TWordReader::WordsLeft() const
-{
-    if (Eof())
-        return 0;
-    return words_.size() - nextWord_;
+    lineStart_ = position_ = position;
+    ++line_;
+    lineWords_ = 0;
 }
 
 inline std::string_view TWordReader::NextWord()
 {
-    if (nextWord_ == lineWordsEnd_)
+    const char* position = position_;
+    while (ClassOf(*position) & Separator)
+        ++position;
+    if (ClassOf(*position) & LineEnd) {
+        position_ = position;
         EnterNextLineForWord();
-    const TOffsetPair word = words_[nextWord_++];
-    return std::string_view(text_.get() + Low(word), High(word) - Low(word));
+        position = position_;
+    }
+    const char* const begin = position;
+    while (!(ClassOf(*position) & WordEnd))
+        ++position;
+    const char* end = position;
+    // The line is trimmed of every code up to 32 at its end, so its last word
+    // loses those it ends with; other words keep them.
+    if (ClassOf(*position) & LineEnd)
+        while (static_cast<unsigned char>(end[-1]) <= 32)
+            --end;
+    position_ = position;
+    ++lineWords_;
+    --wordsLeft_;
+    return std::string_view(begin, static_cast<size_t>(end - begin));
 }
 
 void TWordReader::EnterNextLineForWord()
 {
-    if (Eof())
+    if (eof_)
         throw EInOutError(IncompleteMessage);
-    EnterLine(currentLine_ + 1);
-    if (Eof())
+    EnterNextLine();
+    if (eof_)
         throw EInOutError(IncompleteMessage);
     // Only an empty or blank line can have no word here.
-    if (nextWord_ == lineWordsEnd_)
+    while (ClassOf(*position_) & Separator)
+        ++position_;
+    if (ClassOf(*position_) & LineEnd)
         throw EInOutError(IncompleteMessage);
 }
 
 void TWordReader::FailConversion(const char* expected) const
 {
-    // The position has already moved past the word, so it is the word's own
-    // 1-based place in its line.
-    throw EInOutError("Error on Line " + std::to_string(currentLine_ + 1) + " Item " +
-                      std::to_string(nextWord_ - High(lines_[currentLine_])) + "\r" + expected);
+    // The position has already moved past the word, so the count is the
+    // word's own 1-based place in its line.
+    throw EInOutError("Error on Line " + std::to_string(line_ + 1) + " Item " +
+                      std::to_string(lineWords_) + "\r" + expected);
 }
 
 int32_t TWordReader::ReadInteger()
@@ -419,11 +326,26 @@ int32_t TWordReader::ReadInteger()
 
 long double TWordReader::ReadFloat()
 {
-    std::string_view word = NextWord();
+    // The usual word is read as it is found; any other is found first and
+    // then read by the general conversion.
+    const char* position = position_;
+    while (ClassOf(*position) & Separator)
+        ++position;
+    if (ClassOf(*position) & LineEnd) {
+        position_ = position;
+        EnterNextLineForWord();
+        position = position_;
+    }
     long double value;
-    if (ReadPlainDecimal(word, value))
+    const char* const end = ReadPlainDecimal(position, value);
+    if (end && (ClassOf(*end) & WordEnd)) {
+        position_ = end;
+        ++lineWords_;
+        --wordsLeft_;
         return value;
-    return ReadOtherFloat(word);
+    }
+    position_ = position;
+    return ReadOtherFloat(NextWord());
 }
 
 long double TWordReader::ReadOtherFloat(std::string_view word) const
@@ -437,14 +359,15 @@ long double TWordReader::ReadOtherFloat(std::string_view word) const
 
 std::string TWordReader::ReadLine()
 {
-    if (Eof())
+    if (eof_)
         throw EInOutError(IncompleteMessage);
-    const char* text = text_.get();
-    const size_t begin = Low(lines_[currentLine_]);
-    size_t end = begin;
+    const char* end = lineStart_;
     // The stop mark past the text ends the last line.
-    while (!(ClassOf(text[end]) & LineEnd))
+    while (!(ClassOf(*end) & LineEnd))
         ++end;
-    EnterLine(currentLine_ + 1);
-    return std::string(text + begin, end - begin);
+    std::string line(lineStart_, static_cast<size_t>(end - lineStart_));
+    // The words of the line not yet read are left with it.
+    wordsLeft_ -= CountWords(position_, static_cast<size_t>(end - position_));
+    EnterNextLine();
+    return line;
 }

@@ -311,16 +311,18 @@ TEST_F(WordReaderTest, UnreadableFileRaisesTheSystemText)
     }
 }
 
-// Plain decimal words are read eight digits at a time, with loads that reach
-// past the word; every form must read as the general conversion reads it,
-// whatever precedes or follows the word.
+// Plain decimal words take a quicker way than the general conversion; every
+// form must read as the general conversion reads it, whatever precedes or
+// follows the word.
 TEST_F(WordReaderTest, PlainDecimalWordsReadAsTheGeneralConversion)
 {
     const char* const words[] = {
         "0", "7", "-7", "+7", "-0", "-0.0", ".", "-.", "+.5", ".5", "5.", "0.1", "1234.5678",
         "12345678", "123456789", "12345678.", "12345678.12345678", "99999999.99999999",
         "00000000.00000001", "12345678.123456789", "1.123456789", "123456789.5", "1.2.3", "1..2",
-        "1.5x", "x1.5", "1e5", "1.5E-3", "-12345678.9", "--1", "+-1", "1,5", "1.\xb9",
+        "1.5x", "x1.5", "1e5", "1.5E-3", "-12345678.9", "--1", "+-1", "1,5", "1.\xb9", "-", "+",
+        "123456789012345678", "1234567890123456789", "0.123456789012345678",
+        "000000000000000000.5", "18446744073709551617", "9.99999999999999999",
     };
     const char* const before[] = {"", "0 "};
     const char* const after[] = {"", "\r\n", "\t9", " 12345678\r\n"};
