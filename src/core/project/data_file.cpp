@@ -709,6 +709,16 @@ void TDataFileReader::ReadSoilParameters(TGridTable& layers, int32_t row, int32_
 
 void TDataFileReader::ReadExternalPY() { ReadPYCurves(true); }
 
+void TDataFileReader::ReadPoints(TGridTable& points) {
+    TColumn& first = points.Column(0);
+    TColumn& second = points.Column(1);
+    const int32_t count = points.RowCount();
+    for (int32_t point = 0; point < count; ++point) {
+        first.SetFloat(point, ReadFloat());
+        second.SetFloat(point, ReadFloat());
+    }
+}
+
 void TDataFileReader::ReadPYCurves(bool withMultipliers) {
     TGridTable& curves = main_.Table("PYCurves");
     project_.UseExternalPY = curves.RowCount() > 0;
@@ -719,10 +729,7 @@ void TDataFileReader::ReadPYCurves(bool withMultipliers) {
         points->SetRowCount(pointCount);
         curves.Column(2).SetFloat(row, withMultipliers ? ReadFloat() : 1.0L);
         curves.Column(3).SetFloat(row, withMultipliers ? ReadFloat() : 1.0L);
-        for (int32_t point = 0; point < points->RowCount(); ++point) {
-            points->Column(0).SetFloat(point, ReadFloat());
-            points->Column(1).SetFloat(point, ReadFloat());
-        }
+        ReadPoints(*points);
     }
 }
 
@@ -734,10 +741,7 @@ void TDataFileReader::ReadEICurves() {
         const int32_t pointCount = ReadCount(2);
         TGridTable* points = RowTable(curves, 2, row);
         points->SetRowCount(pointCount);
-        for (int32_t point = 0; point < points->RowCount(); ++point) {
-            points->Column(0).SetFloat(point, ReadFloat());
-            points->Column(1).SetFloat(point, ReadFloat());
-        }
+        ReadPoints(*points);
     }
     project_.UseEICurves = curves.RowCount() > 0;
 }

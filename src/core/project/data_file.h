@@ -150,6 +150,8 @@ protected:
     void ReadHeaderStart(const THeaderOptions& options);
     // The curve lines of block P; without multipliers in the file both are 1.0.
     void ReadPYCurves(bool withMultipliers);
+    // The two values of each row of a curve's point table, which is sized already.
+    void ReadPoints(TGridTable& points);
     int32_t ReadCount(int32_t wordsPerRow);
     void SizeTable(TGridTable& table, int32_t wordsPerRow);
     void ReadItem(TGridTable& table, int32_t column, int32_t row);

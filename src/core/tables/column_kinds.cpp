@@ -47,18 +47,12 @@ inline void CopyReal(long double& target, const long double& source)
     std::memcpy(&target, &source, sizeof(long double));
 }
 
-// The same for a real passed by value, which lives in memory too: its 80 bits
-// as two integers, since a copy of the whole 16 bytes makes the compiler load
-// and store it through the x87 unit first.
+// The same for a real passed by value, which the caller has just stored with
+// the x87 unit: loading it back the same way is forwarded from that store,
+// while integer loads of its bytes would wait for the store to complete.
 inline void StoreReal(long double& target, long double value)
 {
-    static_assert(sizeof(long double) >= 10, "an 80-bit real");
-    uint64_t significand;
-    uint16_t signAndExponent;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
-    std::memcpy(&target, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<char*>(&target) + 8, &signAndExponent, sizeof signAndExponent);
+    target = value;
 }
 
 // All ten bytes of the 80-bit value zero; the padding after them does not count.

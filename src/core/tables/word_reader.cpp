@@ -232,7 +232,7 @@ size_t TWordReader::CountWords(const char* text, size_t length)
     return count;
 }
 
-void TWordReader::EnterNextLine()
+inline void TWordReader::EnterNextLine()
 {
     const char* position = position_;
     while (!(ClassOf(*position) & LineEnd))
@@ -249,16 +249,36 @@ void TWordReader::EnterNextLine()
     lineWords_ = 0;
 }
 
-inline std::string_view TWordReader::NextWord()
+inline const char* TWordReader::WordStart()
 {
     const char* position = position_;
     while (ClassOf(*position) & Separator)
         ++position;
-    if (ClassOf(*position) & LineEnd) {
+    if (!(ClassOf(*position) & LineEnd))
+        return position;
+    // The usual line end, CR LF with more text after it, is passed here;
+    // every other case takes the general way.
+    if (position[0] == '\r' && position[1] == '\n' && position + 2 < textEnd_ && !eof_) {
+        position += 2;
+        lineStart_ = position;
+        ++line_;
+        lineWords_ = 0;
+        while (ClassOf(*position) & Separator)
+            ++position;
+        if (!(ClassOf(*position) & LineEnd))
+            return position;
+        // Only an empty or blank line can have no word here.
         position_ = position;
-        EnterNextLineForWord();
-        position = position_;
+        throw EInOutError(IncompleteMessage);
     }
+    position_ = position;
+    EnterNextLineForWord();
+    return position_;
+}
+
+inline std::string_view TWordReader::NextWord()
+{
+    const char* position = WordStart();
     const char* const begin = position;
     while (!(ClassOf(*position) & WordEnd))
         ++position;
@@ -328,14 +348,7 @@ long double TWordReader::ReadFloat()
 {
     // The usual word is read as it is found; any other is found first and
     // then read by the general conversion.
-    const char* position = position_;
-    while (ClassOf(*position) & Separator)
-        ++position;
-    if (ClassOf(*position) & LineEnd) {
-        position_ = position;
-        EnterNextLineForWord();
-        position = position_;
-    }
+    const char* const position = WordStart();
     long double value;
     const char* const end = ReadPlainDecimal(position, value);
     if (end && (ClassOf(*end) & WordEnd)) {

@@ -45,8 +45,11 @@ private:
     static size_t CountWords(const char* text, size_t length);
     // Makes the line after the current one current, or sets eof_.
     void EnterNextLine();
+    // The first byte of the next word, which may begin the next line; the
+    // end-of-data error when there is none.
+    const char* WordStart();
     std::string_view NextWord();
-    // NextWord once the current line's words are used up: the next line, or
+    // WordStart once the current line's words are used up: the next line, or
     // the end-of-data error.
     void EnterNextLineForWord();
     [[noreturn]] void FailConversion(const char* expected) const;
