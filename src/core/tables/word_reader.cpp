@@ -381,6 +381,7 @@ std::string TWordReader::ReadLine()
     std::string line(lineStart_, static_cast<size_t>(end - lineStart_));
     // The words of the line not yet read are left with it.
     wordsLeft_ -= CountWords(position_, static_cast<size_t>(end - position_));
+    position_ = end;
     EnterNextLine();
     return line;
 }
